@@ -1,0 +1,36 @@
+#include "environment/list_files.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace ravelo {
+
+std::u16string ItemSection(int number) { return u"Control " + IntToWString(number); }
+
+int ItemCount(const IniFile& list) { return list.GetInt(u"General", u"Count"); }
+
+std::u16string ItemTitle(const IniFile& list, int number) {
+  return list.GetString(ItemSection(number), u"Title");
+}
+
+bool HasItem(const IniFile& list, int number) {
+  const int count = ItemCount(list);
+  return (count > 0 || number <= count) && !ItemTitle(list, number).empty();
+}
+
+std::vector<std::u16string> SplitUniqueList(std::u16string_view text) {
+  std::vector<std::u16string> pieces;
+  while (!text.empty()) {
+    const std::u16string_view piece = text.substr(0, text.find(u','));
+    text.remove_prefix(std::min(piece.size() + 1, text.size()));
+    if (!piece.empty() && std::ranges::find(pieces, piece) == pieces.end()) {
+      pieces.emplace_back(piece);
+    }
+  }
+  return pieces;
+}
+
+bool CreateUnicodeIniFile(std::u16string_view path) { return IniFile().Save(path); }
+
+}  // namespace ravelo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/module.h"
+
+namespace ravelo {
+
+// Keeps a module from its first use until it is released. A module that failed to load is not tried
+// again before a release. Any thread may call; a module stays loaded while someone still uses it.
+class ModuleHolder {
+ public:
+  constexpr explicit ModuleHolder(std::u16string (*locate)()) : locate_(locate) {}
+
+  Module Get() {
+    const std::lock_guard lock(mutex_);
+    if (!module_) module_ = Module::Load(locate_());
+    return *module_;
+  }
+
+  // Hands over what was held, without loading anything.
+  Module Release() {
+    const std::lock_guard lock(mutex_);
+    Module released = module_.value_or(Module());
+    module_.reset();
+    return released;
+  }
+
+ private:
+  std::u16string (*locate_)();
+  std::mutex mutex_;
+  std::optional<Module> module_;
+};
+
+}  // namespace ravelo

@@ -1,0 +1,42 @@
+#include "environment/resource_modules.h"
+
+#include "environment/installation.h"
+#include "environment/language.h"
+#include "environment/module_holder.h"
+#include "platform/ini_file.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+constexpr size_t kLongestString = 511;
+
+// They are never destroyed, because the application object uses them up to the very end.
+ModuleHolder& LanguageHolder() {
+  static auto& holder = *new ModuleHolder(GetResourceDllPath);
+  return holder;
+}
+
+ModuleHolder& SkinHolder() {
+  static auto& holder = *new ModuleHolder(GetImageResourceDllPath);
+  return holder;
+}
+
+}  // namespace
+
+Module GetResourceModule() { return LanguageHolder().Get(); }
+
+Module GetSkinModule() { return SkinHolder().Get(); }
+
+void ReleaseResourceModules() {
+  SkinHolder().Release();
+  LanguageHolder().Release();
+}
+
+std::u16string LoadResString(int id) {
+  const IniFile table = IniFile::Parse(FindResource(GetResourceModule(), "STRINGS", 1));
+  return std::u16string(CutText(table.GetString(u"Strings", IntToWString(id)), kLongestString));
+}
+
+}  // namespace ravelo

@@ -1,0 +1,18 @@
+// The language module (strings, dialog templates) and the skin module (pictures). Either may be
+// missing; everything in it is then empty.
+#pragma once
+
+#include <string>
+
+#include "platform/module.h"
+
+namespace ravelo {
+
+Module GetResourceModule();
+Module GetSkinModule();
+void ReleaseResourceModules();
+
+// A string of the language module. Those that take arguments are formats for FormatText.
+std::u16string LoadResString(int id);
+
+}  // namespace ravelo

@@ -1,0 +1,62 @@
+#include "environment/siblings.h"
+
+#include "environment/driver_key.h"
+#include "environment/installation.h"
+#include "environment/module_holder.h"
+#include "environment/temp_names.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "platform/scoped_path.h"
+#include "platform/text.h"
+#include "ravelo/pellix.h"
+
+namespace ravelo {
+namespace {
+
+constinit ModuleHolder pellix_holder(GetPellixPath);
+constinit ModuleHolder dorvik_holder([] { return LocateModule(u"Dorvik.so"); });
+
+}  // namespace
+
+Module GetPellixModule() { return pellix_holder.Get(); }
+
+Module GetDorvikModule() {
+  // Unlike Pellix, a missing Dorvik is looked for again each time.
+  Module dorvik = dorvik_holder.Get();
+  if (!dorvik) dorvik_holder.Release();
+  return dorvik;
+}
+
+void ReleaseSiblingModules() {
+  pellix_holder.Release();
+  const Module dorvik = dorvik_holder.Release();
+  if (auto* terminate = dorvik.Find<void()>("DMSTerminate")) terminate();
+}
+
+int ConvertR8FromPdf(const std::u16string& source, const std::u16string& destination) {
+  const Module pellix = GetPellixModule();
+  auto* convert = pellix.Find<R8FromPDFConvertProc>("R8FromPDFConvert");
+  if (!convert) return kPellixMissing;
+  const auto convert_to = [&](const std::u16string& path) {
+    return convert(kPellixToGray, WideToUtf8(source).c_str(), WideToUtf8(path).c_str(), 0);
+  };
+  if (!IsSameFile(source, destination)) return convert_to(destination);
+
+  const ScopedPath gray(MakeTempFileName(u"R8FromPDF", u".pdf"));
+  if (!gray) return -1;
+  if (const int result = convert_to(gray.path()); result != 0) return result;
+  return CopyFile(gray.path(), destination) ? 0 : -1;
+}
+
+int ApplyStationary(const std::u16string& pdf_path) {
+  const Module pellix = GetPellixModule();
+  auto* stationary = pellix.Find<StationaryProc>("Stationary");
+  if (!stationary) return 0;
+
+  const Registry registry = Registry::Read();
+  const bool wants_stationery = registry.GetInt(kDriverKey, u"Stationary") == 1;
+  if (!wants_stationery && registry.GetInt(kDriverKey, u"PostProc1") != 1) return 0;
+  return stationary(wants_stationery ? 0 : 1, pdf_path.c_str(), u"", 0, 0, 0);
+}
+
+}  // namespace ravelo

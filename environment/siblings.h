@@ -1,0 +1,27 @@
+// The sibling modules Pellix (ravelo/pellix.h) and Dorvik. Each is loaded on first use, and its
+// features are absent when it is missing.
+#pragma once
+
+#include <string>
+
+#include "platform/module.h"
+
+namespace ravelo {
+
+Module GetPellixModule();
+Module GetDorvikModule();
+
+// Tells Dorvik to terminate and lets go of both modules.
+void ReleaseSiblingModules();
+
+// What the calls below return when Pellix or its entry point is missing.
+constexpr int kPellixMissing = -1;
+
+// Writes a gray version of a PDF and returns 0. A file that is its own destination is replaced
+// whole or not at all.
+int ConvertR8FromPdf(const std::u16string& source, const std::u16string& destination);
+
+// Runs the "Stationary" hook when one of the driver's switches asks for it; 0 when none does.
+int ApplyStationary(const std::u16string& pdf_path);
+
+}  // namespace ravelo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+// Takes a name in the temporary folder, such as "Kbt1F3A.pdf", by creating an empty file, which the
+// caller removes (see ScopedPath). No two threads or processes get the same name. The result is
+// empty, with the last error set, when no file can be created.
+std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension);
+
+}  // namespace ravelo

@@ -1,0 +1,100 @@
+#include "platform/file_replacement.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "platform/folders.h"
+#include "platform/last_error.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+std::string FollowLink(std::string path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const auto followed = std::filesystem::canonical(path, error);
+  return error ? path : followed.native();
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1) + '.'; }
+
+std::string InterimNameBeside(const std::string& path) {
+  thread_local std::mt19937_64 random(std::random_device{}());
+  return fmt::format("{}ravelo-{}-{:x}", FolderOf(path), getpid(), random());
+}
+
+bool Link(int descriptor, const std::string& path) {
+  const std::string self = fmt::format("/proc/self/fd/{}", descriptor);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool CanLinkDescriptors() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::u16string_view target, FileAccess access)
+    : target_(FollowLink(WideToUtf8(target))) {
+  if (!Open(access)) file_ = {};
+}
+
+FileReplacement::~FileReplacement() {
+  if (!interim_name_.empty()) unlink(interim_name_.c_str());
+}
+
+bool FileReplacement::Open(FileAccess access) {
+  if (target_.empty()) return Fail(kPathNotFound);
+  struct stat old;
+  const bool exists = stat(target_.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return Fail(kAccessDenied, "not a regular file");
+  replaces_user_data_ = exists && old.st_size > 0 && !IsOwnState(Utf8ToWide(target_));
+
+  const mode_t mode = access == FileAccess::kOwnerOnly ? S_IRUSR | S_IWUSR : DEFFILEMODE;
+  if (CanLinkDescriptors()) {
+    file_ = Descriptor(open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  }
+  if (!file_) {
+    const std::string name = InterimNameBeside(target_);
+    file_ = Descriptor(open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+    if (!file_) return FailWithErrno();
+    interim_name_ = name;
+  }
+  if (exists && access == FileAccess::kUsual) {
+    // Only root may give a file away, and some file systems have no rights: neither is a failure.
+    [[maybe_unused]] const int kept = fchown(file_.get(), old.st_uid, old.st_gid);
+    fchmod(file_.get(), (old.st_mode & ACCESSPERMS) | S_IWUSR);
+  }
+  return true;
+}
+
+bool FileReplacement::TakeInterimName() {
+  const std::string name = InterimNameBeside(target_);
+  if (!Link(file_.get(), name)) return FailWithErrno();
+  interim_name_ = name;
+  return true;
+}
+
+bool FileReplacement::Commit() {
+  // The old contents go for good, so the new ones must be on the disk first.
+  if (replaces_user_data_ && fdatasync(file_.get()) != 0) return FailWithErrno();
+  // A network file system reports failed writes when a descriptor is closed.
+  if (const int spare = dup(file_.get()); spare >= 0 && close(spare) != 0) return FailWithErrno();
+
+  if (interim_name_.empty()) {
+    if (Link(file_.get(), target_)) return true;
+    if (!TakeInterimName()) return false;
+  }
+  if (rename(interim_name_.c_str(), target_.c_str()) != 0) return FailWithErrno();
+  interim_name_.clear();
+  return true;
+}
+
+}  // namespace ravelo

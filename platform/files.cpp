@@ -1,0 +1,139 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_replacement.h"
+#include "platform/last_error.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+std::optional<struct stat> Status(std::u16string_view path) {
+  struct stat status;
+  if (stat(WideToUtf8(path).c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+bool CopyContents(int from, int to) {
+  constexpr size_t kMostAtOnce = 1 << 30;
+  for (;;) {
+    const ssize_t copied = TEMP_FAILURE_RETRY(sendfile(to, from, nullptr, kMostAtOnce));
+    if (copied <= 0) return copied == 0 || FailWithErrno();
+  }
+}
+
+}  // namespace
+
+PathKind GetPathKind(std::u16string_view path) {
+  const auto status = Status(path);
+  if (status && S_ISREG(status->st_mode)) return PathKind::kFile;
+  return status && S_ISDIR(status->st_mode) ? PathKind::kFolder : PathKind::kNone;
+}
+
+bool IsSameFile(std::u16string_view a, std::u16string_view b) {
+  const auto first = Status(a);
+  const auto second = Status(b);
+  return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
+}
+
+bool CanRead(std::u16string_view path) { return access(WideToUtf8(path).c_str(), R_OK) == 0; }
+
+bool CanWrite(std::u16string_view path) { return access(WideToUtf8(path).c_str(), W_OK) == 0; }
+
+std::optional<FileInfo> GetFileInfo(std::u16string_view path) {
+  struct statx status;
+  const unsigned wanted = STATX_SIZE | STATX_MTIME | STATX_BTIME;
+  if (statx(AT_FDCWD, WideToUtf8(path).c_str(), 0, wanted, &status) != 0) {
+    FailWithErrno();
+    return std::nullopt;
+  }
+  const statx_timestamp& created =
+      status.stx_mask & STATX_BTIME ? status.stx_btime : status.stx_mtime;
+  return FileInfo{status.stx_size, created.tv_sec, status.stx_mtime.tv_sec};
+}
+
+Descriptor OpenForReading(std::u16string_view path) {
+  Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (!file || fstat(file.get(), &status) != 0) {
+    FailWithErrno();
+  } else if (!S_ISREG(status.st_mode)) {
+    SetLastError(kAccessDenied, "not a regular file");
+  } else {
+    return file;
+  }
+  return {};
+}
+
+std::optional<std::string> ReadFile(std::u16string_view path) {
+  const Descriptor file = OpenForReading(path);
+  struct stat status;
+  if (!file || fstat(file.get(), &status) != 0) return std::nullopt;
+
+  // The spare byte lets the read that finds the end go without growing the buffer.
+  std::string bytes(status.st_size + 1, '\0');
+  size_t size = 0;
+  while (const ssize_t got =
+             TEMP_FAILURE_RETRY(read(file.get(), bytes.data() + size, bytes.size() - size))) {
+    if (got < 0) {
+      FailWithErrno();
+      return std::nullopt;
+    }
+    size += got;
+    if (size == bytes.size()) bytes.resize(2 * size);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+    if (written < 0) return FailWithErrno();
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool WriteFile(std::u16string_view path, std::string_view bytes, FileAccess access) {
+  FileReplacement file(path, access);
+  return file && WriteAll(file.descriptor(), bytes) && file.Commit();
+}
+
+bool CopyFile(std::u16string_view from, std::u16string_view to, FileAccess access) {
+  const Descriptor source = OpenForReading(from);
+  if (!source) return false;
+  FileReplacement copy(to, access);
+  return copy && CopyContents(source.get(), copy.descriptor()) && copy.Commit();
+}
+
+bool CreateNewFile(std::u16string_view path) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  return Descriptor(open(WideToUtf8(path).c_str(), flags, DEFFILEMODE)) || FailWithErrno();
+}
+
+bool CreateNewFolder(std::u16string_view path) {
+  return mkdir(WideToUtf8(path).c_str(), ACCESSPERMS) == 0 || FailWithErrno();
+}
+
+bool CreateFolders(std::u16string_view path) {
+  std::error_code error;
+  std::filesystem::create_directories(WideToUtf8(path), error);
+  errno = error.value();
+  return !error || FailWithErrno();
+}
+
+bool RemoveFile(std::u16string_view path) { return unlink(WideToUtf8(path).c_str()) == 0; }
+
+void RemoveFileIfEmpty(std::u16string_view path) {
+  const auto status = Status(path);
+  if (status && S_ISREG(status->st_mode) && status->st_size == 0) RemoveFile(path);
+}
+
+}  // namespace ravelo

@@ -1,0 +1,57 @@
+// Whole files and folders. Unless said otherwise, a call that fails sets the last error.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor.h"
+
+namespace ravelo {
+
+enum class PathKind { kNone, kFile, kFolder };
+
+// Who may read a file that is written. kUsual keeps the rights of the file that it replaces.
+enum class FileAccess { kUsual, kOwnerOnly };
+
+struct FileInfo {
+  uint64_t size;
+  std::time_t created;
+  std::time_t modified;
+};
+
+// Questions, which leave the last error alone. Devices and pipes are not files, and two paths name
+// the same file when they lead to the same device and inode.
+PathKind GetPathKind(std::u16string_view path);
+inline bool IsFile(std::u16string_view path) { return GetPathKind(path) == PathKind::kFile; }
+bool IsSameFile(std::u16string_view a, std::u16string_view b);
+bool CanRead(std::u16string_view path);
+bool CanWrite(std::u16string_view path);
+
+std::optional<FileInfo> GetFileInfo(std::u16string_view path);
+
+// Opens a regular file; anything else is refused without blocking.
+Descriptor OpenForReading(std::u16string_view path);
+std::optional<std::string> ReadFile(std::u16string_view path);
+bool WriteAll(int descriptor, std::string_view bytes);
+
+// These leave the old file or the whole new one, never a part.
+bool WriteFile(std::u16string_view path, std::string_view bytes,
+               FileAccess access = FileAccess::kUsual);
+bool CopyFile(std::u16string_view from, std::u16string_view to,
+              FileAccess access = FileAccess::kUsual);
+
+// Takes a name: of all threads and processes that try, one succeeds; the others get kFileExists.
+bool CreateNewFile(std::u16string_view path);
+bool CreateNewFolder(std::u16string_view path);
+
+// Makes the folder and its missing parents; an existing folder is fine.
+bool CreateFolders(std::u16string_view path);
+
+// Clean-up, which leaves the last error alone.
+bool RemoveFile(std::u16string_view path);
+void RemoveFileIfEmpty(std::u16string_view path);
+
+}  // namespace ravelo

@@ -1,0 +1,30 @@
+// Where things live. Every path is absolute and ends with a separator. The user's folders are made
+// on demand, private to the user, and lie under $RAVELO_HOME when that is set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+std::u16string HostExecutableFolder();
+
+// Companions, resource modules and shipped data. It is found from this library's own place, so an
+// installation can be moved.
+std::u16string InstallFolder();
+
+// Application data that all users share.
+std::u16string CommonDataFolder();
+
+// The user's settings and application data.
+std::u16string UserDataFolder();
+
+// What Ravelo keeps for itself between runs: the user's registry, events, the office profile.
+std::u16string StateFolder();
+
+std::u16string TempFolder();
+
+// Whether the path lies in the state folder or the temporary folder.
+bool IsOwnState(std::u16string_view path);
+
+}  // namespace ravelo

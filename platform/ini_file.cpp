@@ -1,0 +1,170 @@
+#include "platform/ini_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/last_error.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+using Text = IniFile::Text;
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+static_assert(std::endian::native == std::endian::little, "UTF-16LE is copied as it stands");
+
+bool IsContent(Text line) {
+  const Text text = Trim(line);
+  return !text.empty() && text.front() != u';';
+}
+
+bool HasKey(Text line, Text key) {
+  const size_t equals = line.find(u'=');
+  return equals != line.npos && EqualsIgnoreCase(Trim(line.substr(0, equals)), key);
+}
+
+bool IsQuoted(Text value) {
+  return value.size() >= 2 && value.front() == value.back() &&
+         (value.front() == u'"' || value.front() == u'\'');
+}
+
+bool HasLineBreak(Text text) { return text.find_first_of(u"\r\n") != text.npos; }
+
+}  // namespace
+
+IniFile IniFile::Load(Text path) {
+  const Error earlier = LastError();
+  const auto bytes = ReadFile(path);
+  SetLastError(earlier.code, earlier.detail);
+  return bytes ? Parse(*bytes) : IniFile();
+}
+
+IniFile IniFile::Parse(std::string_view bytes) {
+  IniFile ini;
+  std::u16string text;
+  if (bytes.starts_with(kUtf16Mark)) {
+    text.resize(bytes.size() / 2 - 1);
+    std::memcpy(text.data(), bytes.data() + kUtf16Mark.size(), 2 * text.size());
+  } else if (bytes.starts_with(kUtf8Mark)) {
+    ini.encoding_ = Encoding::kUtf8WithMark;
+    text = Utf8ToWide(bytes.substr(kUtf8Mark.size()));
+  } else if (!bytes.empty()) {
+    ini.encoding_ = Encoding::kUtf8;
+    text = Utf8ToWide(bytes);
+  }
+  if (text.find(u'\n') != text.npos && text.find(u'\r') == text.npos) ini.line_end_ = u"\n";
+
+  for (Text rest = text; !rest.empty();) {
+    Text line = rest.substr(0, rest.find(u'\n'));
+    rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+
+    if (const Text content = Trim(line); content.starts_with(u'[')) {
+      const Text name = Trim(content.substr(1, content.find(u']') - 1));
+      ini.sections_.push_back({std::u16string(line), std::u16string(name), {}});
+    } else {
+      ini.sections_.back().lines.emplace_back(line);
+    }
+  }
+  return ini;
+}
+
+const IniFile::Section* IniFile::FindSection(Text name) const {
+  const auto found = std::find_if(sections_.begin() + 1, sections_.end(), [&](const Section& each) {
+    return EqualsIgnoreCase(each.name, name);
+  });
+  return found == sections_.end() ? nullptr : &*found;
+}
+
+IniFile::Section& IniFile::FindOrAddSection(Text name) {
+  if (const Section* section = FindSection(name)) return sections_[section - sections_.data()];
+  sections_.push_back({u'[' + std::u16string(name) + u']', std::u16string(name), {}});
+  return sections_.back();
+}
+
+std::optional<std::u16string> IniFile::Find(Text section, Text key) const {
+  const Section* found = FindSection(section);
+  if (!found) return std::nullopt;
+  for (const Text line : found->lines) {
+    if (!HasKey(line, key)) continue;
+    const Text value = Trim(line.substr(line.find(u'=') + 1));
+    return std::u16string(IsQuoted(value) ? value.substr(1, value.size() - 2) : value);
+  }
+  return std::nullopt;
+}
+
+std::u16string IniFile::GetString(Text section, Text key, Text fallback) const {
+  return Find(section, key).value_or(std::u16string(fallback));
+}
+
+int IniFile::GetInt(Text section, Text key, int fallback) const {
+  const std::u16string value = GetString(section, key);
+  return value.empty() ? fallback : ParseInt(value);
+}
+
+bool IniFile::GetBool(Text section, Text key, bool fallback) const {
+  return GetInt(section, key, fallback ? 1 : 0) != 0;
+}
+
+bool IniFile::HasSection(Text section) const { return FindSection(section) != nullptr; }
+
+std::vector<std::u16string> IniFile::SectionLines(Text section) const {
+  std::vector<std::u16string> lines;
+  if (const Section* found = FindSection(section)) {
+    std::ranges::copy_if(found->lines, std::back_inserter(lines), IsContent);
+  }
+  return lines;
+}
+
+void IniFile::SetString(Text section, Text key, Text value) {
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+    storable_ = false;
+    return;
+  }
+  const Text quote = IsQuoted(value) || Trim(value) != value ? u"\"" : u"";
+  std::u16string line = std::u16string(key).append(u"=").append(quote).append(value).append(quote);
+
+  auto& lines = FindOrAddSection(section).lines;
+  const auto old = std::ranges::find_if(lines, [&](Text each) { return HasKey(each, key); });
+  if (old != lines.end()) {
+    *old = std::move(line);
+  } else {
+    // Blank lines and comments at the end belong to the next section.
+    lines.insert(std::find_if(lines.rbegin(), lines.rend(), IsContent).base(), std::move(line));
+  }
+}
+
+void IniFile::SetInt(Text section, Text key, int value) {
+  SetString(section, key, IntToWString(value));
+}
+
+void IniFile::SetBool(Text section, Text key, bool value) { SetInt(section, key, value ? 1 : 0); }
+
+void IniFile::RemoveSection(Text section) {
+  while (const Section* found = FindSection(section)) {
+    sections_.erase(sections_.begin() + (found - sections_.data()));
+  }
+}
+
+bool IniFile::Save(Text path, FileAccess access) const {
+  if (!storable_) return Fail(kInvalidParameter, "a setting cannot hold a line break");
+  std::u16string text;
+  for (const Section& section : sections_) {
+    if (!section.heading.empty()) text.append(section.heading).append(line_end_);
+    for (const Text line : section.lines) text.append(line).append(line_end_);
+  }
+
+  std::string bytes;
+  if (encoding_ == Encoding::kUtf16) {
+    bytes.append(kUtf16Mark).append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+  } else {
+    bytes.append(encoding_ == Encoding::kUtf8WithMark ? kUtf8Mark : "").append(WideToUtf8(text));
+  }
+  return WriteFile(path, bytes, access);
+}
+
+}  // namespace ravelo

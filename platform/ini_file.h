@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ravelo {
+
+// An ini file in memory: load it, read and change it, save it.
+//
+// Files are UTF-16LE with a byte-order mark, or UTF-8. Sections and keys match in any letter case,
+// and the first match counts. Values lose the white space and one pair of quotes around them.
+// Order, comments, encoding and line ends survive a save; a new file is UTF-16LE.
+class IniFile {
+ public:
+  using Text = std::u16string_view;
+
+  // A missing or unreadable file loads as an empty one and leaves the last error alone.
+  static IniFile Load(Text path);
+  static IniFile Parse(std::string_view bytes);
+
+  std::optional<std::u16string> Find(Text section, Text key) const;
+  std::u16string GetString(Text section, Text key, Text fallback = {}) const;
+  // An empty value counts as missing, and text that is no number as 0.
+  int GetInt(Text section, Text key, int fallback = 0) const;
+  bool GetBool(Text section, Text key, bool fallback = false) const;
+
+  bool HasSection(Text section) const;
+  // The section's lines as they stand, without blank lines and comments.
+  std::vector<std::u16string> SectionLines(Text section) const;
+
+  void SetString(Text section, Text key, Text value);
+  void SetInt(Text section, Text key, int value);
+  void SetBool(Text section, Text key, bool value);
+  void RemoveSection(Text section);
+
+  // Replaces the file atomically. It fails, with the last error set, also when a key or value was
+  // set that a line cannot hold: a line break in it would smuggle in other keys.
+  bool Save(Text path, FileAccess access = FileAccess::kUsual) const;
+
+ private:
+  enum class Encoding { kUtf16, kUtf8, kUtf8WithMark };
+
+  struct Section {
+    std::u16string heading;  // The whole line; empty for the lines before the first heading.
+    std::u16string name;
+    std::vector<std::u16string> lines;
+  };
+
+  const Section* FindSection(Text name) const;
+  Section& FindOrAddSection(Text name);
+
+  std::vector<Section> sections_{1};
+  Encoding encoding_ = Encoding::kUtf16;
+  Text line_end_ = u"\r\n";
+  bool storable_ = true;
+};
+
+}  // namespace ravelo

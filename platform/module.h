@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+// A loaded shared library. Copies share it, and the last one unloads it.
+class Module {
+ public:
+  Module() = default;
+
+  // Tests false when loading failed. Only an absolute path is loaded, so that no library is ever
+  // picked up from the current folder.
+  static Module Load(std::u16string_view path);
+
+  explicit operator bool() const { return handle_ != nullptr; }
+
+  // The export of that name, or null when it or the module is missing: `Find<int(int)>("Name")`.
+  template <typename Export>
+  Export* Find(const char* name) const {
+    return reinterpret_cast<Export*>(FindAddress(name));
+  }
+
+ private:
+  void* FindAddress(const char* name) const;
+
+  std::shared_ptr<void> handle_;
+};
+
+// The path of a module beside the host executable, or else in the install folder.
+std::u16string LocateModule(std::u16string_view name);
+
+}  // namespace ravelo

@@ -1,0 +1,64 @@
+#include "platform/ini_file.h"
+
+#include <thread>
+
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "tests/support/sandbox.h"
+
+namespace ravelo::test {
+namespace {
+
+using IniFiles = Sandbox;
+
+TEST_F(IniFiles, AChangeKeepsOrderCommentsAndEncoding) {
+  Write("a.ini", "; top\n[Größe]\n Key = one \n\n; next\n[Other]\nx=1\n");
+  IniFile ini = IniFile::Load(Wide("a.ini"));
+  EXPECT_EQ(ini.GetString(u"GRÖßE", u"key"), u"one");
+  ini.SetInt(u"größe", u"New", 2);
+  ini.SetBool(u"other", u"x", false);
+  ASSERT_TRUE(ini.Save(Wide("a.ini")));
+  EXPECT_EQ(Read("a.ini"), "; top\n[Größe]\n Key = one \nNew=2\n\n; next\n[Other]\nx=0\n");
+}
+
+TEST_F(IniFiles, ANewFileIsUtf16AndGivesEveryValueBack) {
+  for (const std::u16string value : {u" blanks ", u"\"quoted\"", u"a=b;c", u"😀", u""}) {
+    IniFile ini;
+    ini.SetString(u"S", u"K", value);
+    ASSERT_TRUE(ini.Save(Wide("a.ini")));
+    EXPECT_TRUE(Read("a.ini").starts_with("\xFF\xFE["));
+    EXPECT_EQ(IniFile::Load(Wide("a.ini")).Find(u"S", u"K"), value);
+  }
+}
+
+TEST_F(IniFiles, AValueCannotSmuggleInAnotherKey) {
+  IniFile ini;
+  ini.SetString(u"S", u"Name", u"a\nOther=1");
+  EXPECT_FALSE(ini.Save(Wide("a.ini")));
+  EXPECT_FALSE(Exists("a.ini"));
+}
+
+using RegistryStore = Sandbox;
+
+TEST_F(RegistryStore, UserValuesHideShippedOnes) {
+  constexpr char16_t kKey[] = u"HKLM\\Software\\Tavrin\\PDF\\Tumo";
+  EXPECT_EQ(Registry::Read().GetString(kKey, u"InstallPath"), InstallFolder());
+  ASSERT_TRUE(Registry::Update([&](Registry& values) { values.Set(kKey, u"InstallPath", u""); }));
+  EXPECT_EQ(Registry::Read().Find(kKey, u"InstallPath"), u"");
+}
+
+TEST_F(RegistryStore, ThreadsLoseNoUpdate) {
+  const auto count = [] {
+    for (int i = 0; i < 25; ++i) {
+      Registry::Update([](Registry& values) {
+        values.Set(u"HKCU\\Test", u"n", IntToWString(values.GetInt(u"HKCU\\Test", u"n") + 1));
+      });
+    }
+  };
+  { const std::jthread a(count), b(count), c(count), d(count); }
+  EXPECT_EQ(Registry::Read().GetInt(u"HKCU\\Test", u"n"), 100);
+}
+
+}  // namespace
+}  // namespace ravelo::test
