@@ -30,6 +30,7 @@ constexpr SystemError kSystemErrors[] = {
     {kInvalidParameter, EINVAL, u"An argument is invalid.\n"},
     {kBufferOverflow, ENAMETOOLONG, u"The file name is too long.\n"},
     {kDiskFull, ENOSPC, u"The disk is full.\n"},
+    {kTimedOut, ETIMEDOUT, u"The operation took too long.\n"},
 };
 
 }  // namespace

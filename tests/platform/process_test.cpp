@@ -1,0 +1,64 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
+
+#include "platform/last_error.h"
+#include "tests/support/sandbox.h"
+
+namespace ravelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Processes = Sandbox;
+
+TEST_F(Processes, GetTheirArgumentsEnvironmentAndFolderAndDefaultSignals) {
+  Write("in/marker", "");
+  signal(SIGPIPE, SIG_IGN);
+  const char* script = R"(echo "$0|$HOME|$(ls)"; kill -PIPE $$)";
+  const auto result = RunProcess(
+      {.arguments = {"sh", "-c", script, "a $(b)"}, .environment = {"HOME=/x"}, .folder = "in"},
+      60s);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messages, "a $(b)|/x|marker\n");
+  EXPECT_EQ(result->status, 128 + SIGPIPE);
+}
+
+TEST_F(Processes, SayWhyTheyGaveNoResult) {
+  EXPECT_FALSE(RunProcess({{"no-such-program"}}, 60s));
+  EXPECT_EQ(GetLastError(), kFileNotFound);
+  EXPECT_FALSE(RunProcess({{"sleep", "600"}}, 10ms));
+  EXPECT_EQ(GetLastError(), kTimedOut);
+}
+
+TEST_F(Processes, OutliveTheThreadsThatStartedThem) {
+  Process process;
+  std::thread([&] { process = Process::Start({{"sleep", "600"}}); }).join();
+  ASSERT_TRUE(process);
+  EXPECT_FALSE(process.Wait(50ms));
+}
+
+TEST_F(Processes, DieWithAllTheirChildrenWhenTheParentIsKilled) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  const Descriptor reading_end(ends[0]);
+  const pid_t parent = fork();
+  if (parent == 0) {
+    const Process tree =
+        Process::Start({.arguments = {"sh", "-c", "sleep 600 & echo; wait"}, .output = ends[1]});
+    char started;
+    if (read(ends[0], &started, 1) == 1) raise(SIGKILL);
+    _exit(1);
+  }
+  close(ends[1]);
+  int status;
+  waitpid(parent, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(WaitForAny({reading_end.get()}, 60s)) << "the grandchild still holds the pipe";
+}
+
+}  // namespace
+}  // namespace ravelo::test
