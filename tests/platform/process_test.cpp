@@ -18,7 +18,7 @@ using Processes = Sandbox;
 TEST_F(Processes, GetTheirArgumentsEnvironmentAndFolderAndDefaultSignals) {
   Write("in/marker", "");
   signal(SIGPIPE, SIG_IGN);
-  const char* script = R"(echo "$0|$HOME|$(ls)"; kill -PIPE $$)";
+  const char* script = R"sh(echo "$0|$HOME|$(ls)"; kill -PIPE $$)sh";
   const auto result = RunProcess(
       {.arguments = {"sh", "-c", script, "a $(b)"}, .environment = {"HOME=/x"}, .folder = "in"},
       60s);
