@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 
@@ -127,6 +128,13 @@ bool CreateFolders(std::u16string_view path) {
   std::filesystem::create_directories(WideToUtf8(path), error);
   errno = error.value();
   return !error || FailWithErrno();
+}
+
+Descriptor LockFolder(std::u16string_view folder) {
+  Descriptor lock(open(WideToUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (lock && TEMP_FAILURE_RETRY(flock(lock.get(), LOCK_EX)) == 0) return lock;
+  FailWithErrno();
+  return {};
 }
 
 bool RemoveFile(std::u16string_view path) { return unlink(WideToUtf8(path).c_str()) == 0; }

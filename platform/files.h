@@ -50,6 +50,10 @@ bool CreateNewFolder(std::u16string_view path);
 // Makes the folder and its missing parents; an existing folder is fine.
 bool CreateFolders(std::u16string_view path);
 
+// Waits until no other thread or process holds the folder's lock, and holds it until the descriptor
+// is closed. It guards files that are replaced when they change, which cannot carry a lock.
+Descriptor LockFolder(std::u16string_view folder);
+
 // Clean-up, which leaves the last error alone.
 bool RemoveFile(std::u16string_view path);
 void RemoveFileIfEmpty(std::u16string_view path);

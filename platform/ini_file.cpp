@@ -150,8 +150,7 @@ void IniFile::RemoveSection(Text section) {
   }
 }
 
-bool IniFile::Save(Text path, FileAccess access) const {
-  if (!storable_) return Fail(kInvalidParameter, "a setting cannot hold a line break");
+std::string IniFile::Bytes() const {
   std::u16string text;
   for (const Section& section : sections_) {
     if (!section.heading.empty()) text.append(section.heading).append(line_end_);
@@ -164,7 +163,12 @@ bool IniFile::Save(Text path, FileAccess access) const {
   } else {
     bytes.append(encoding_ == Encoding::kUtf8WithMark ? kUtf8Mark : "").append(WideToUtf8(text));
   }
-  return WriteFile(path, bytes, access);
+  return bytes;
+}
+
+bool IniFile::Save(Text path, FileAccess access) const {
+  if (!storable_) return Fail(kInvalidParameter, "a setting cannot hold a line break");
+  return WriteFile(path, Bytes(), access);
 }
 
 }  // namespace ravelo

@@ -37,6 +37,9 @@ class IniFile {
   void SetBool(Text section, Text key, bool value);
   void RemoveSection(Text section);
 
+  // What Save writes.
+  std::string Bytes() const;
+
   // Replaces the file atomically. It fails, with the last error set, also when a key or value was
   // set that a line cannot hold: a line break in it would smuggle in other keys.
   bool Save(Text path, FileAccess access = FileAccess::kUsual) const;

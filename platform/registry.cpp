@@ -1,13 +1,7 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
-#include <cerrno>
-
-#include "platform/descriptor.h"
+#include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -30,10 +24,9 @@ Registry Registry::Read() {
 }
 
 bool Registry::Update(const std::function<void(Registry&)>& change) {
-  // The file is replaced by every change, so the lock is on its folder.
   const std::u16string folder = StateFolder();
-  const Descriptor lock(open(WideToUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!lock || TEMP_FAILURE_RETRY(flock(lock.get(), LOCK_EX)) != 0) return FailWithErrno();
+  const Descriptor lock = LockFolder(folder);
+  if (!lock) return false;
 
   Registry registry = Read();
   change(registry);

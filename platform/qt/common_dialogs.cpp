@@ -1,0 +1,80 @@
+// The toolkit's side of platform/dialogs.h.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/dialog_table.h"
+#include "platform/qt/application.h"
+#include "platform/qt/text.h"
+
+namespace ravelo {
+namespace {
+
+struct MessageLook {
+  QMessageBox::Icon icon;
+  QMessageBox::StandardButtons buttons;
+};
+
+// By MessageKind.
+constexpr MessageLook kMessageLooks[] = {
+    {QMessageBox::Information, QMessageBox::Ok},
+    {QMessageBox::Critical, QMessageBox::Ok},
+    {QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
+    {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+};
+
+QWidget* Parent(void* owner) {
+  return owner ? static_cast<QWidget*>(owner) : QApplication::activeWindow();
+}
+
+std::optional<bool> ShowMessage(const MessageBox& request) {
+  std::optional<bool> agreed;
+  RunInApplication([&] {
+    const MessageLook& look = kMessageLooks[static_cast<int>(request.kind)];
+    QMessageBox box(look.icon, ToQString(request.caption), ToQString(request.text), look.buttons,
+                    Parent(request.owner));
+    box.setTextFormat(Qt::PlainText);  // The text may hold a file's name.
+    const int answer = box.exec();
+    agreed = answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+  });
+  return agreed;
+}
+
+std::u16string ShowSave(const SaveDialog& request) {
+  std::u16string path;
+  RunInApplication([&] {
+    const QString pattern = "(*." + ToQString(request.extension) + ')';
+    const QString name = ToQString(request.filter_name);
+    QFileDialog dialog(Parent(request.owner));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
+    dialog.setNameFilter(name.endsWith(pattern) ? name : name + ' ' + pattern);
+    dialog.setDefaultSuffix(ToQString(request.extension));
+    dialog.selectFile(ToQString(request.initial_path));
+    if (dialog.exec() == QDialog::Accepted) path = dialog.selectedFiles().value(0).toStdU16String();
+  });
+  return path;
+}
+
+std::optional<int> ShowChoice(const ChoiceDialog& request) {
+  std::optional<int> index;
+  RunInApplication([&] {
+    QStringList choices;
+    for (const std::u16string& choice : request.choices) choices.append(ToQString(choice));
+    bool accepted = false;
+    const QString chosen =
+        QInputDialog::getItem(Parent(request.owner), ToQString(request.caption),
+                              ToQString(request.label), choices, request.current, false, &accepted);
+    if (accepted && choices.contains(chosen)) index = static_cast<int>(choices.indexOf(chosen));
+  });
+  return index;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default")))
+const DialogTable kDialogTable = {CanShowWindows, ShowMessage, ShowSave, ShowChoice};
+
+}  // namespace ravelo

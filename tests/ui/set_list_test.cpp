@@ -1,0 +1,183 @@
+#include "ui/set_list.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/folders.h"
+#include "platform/last_error.h"
+#include "ravelo/dialogs.h"
+#include "tests/ui/settings_files.h"
+
+namespace ravelo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+class SetListTest : public Sandbox {
+ protected:
+  void Load(const std::string& ini) {
+    WriteSettings(ini);
+    ASSERT_TRUE(sets_.LoadSets());
+  }
+
+  static std::string Backup(const std::string& name) {
+    return WideToUtf8(TempFolder()) + "Vorn/" + name;
+  }
+
+  SetList sets_{u"user/Sets.ini", u"shipped/Sets.ini"};
+};
+
+TEST_F(SetListTest, LoadsAndSavesEveryKey) {
+  Load("; mine\n[General]\nCount=2\n" +
+       SetSection(1,
+                  "Title=All\nPDF VERSION=-3\nWMSECTION=2\nWMBKGROUND=7\nWMONFIRSTPG=1\n"
+                  "WMOPACITY=35\nSECURITYSECTION=3\nFONTSECTION=-1\nCOMPRESSIONSECTION=1\n"
+                  "MORROWPDF=1\nTELVORIAMRC=1\nTELVORIASEARCHABLE=1\nTELVORIAGRAYSCALE=1\n"
+                  "NotOptimizeForWebViewing=1\nUseDocumentInfo=1\nWordSettingIni=/not/read") +
+       SetSection(2, "Title=" + std::string(300, 'x')) + SetSection(3, "Title=Beyond"));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(sets_.count(), 2);
+    const BatchSetData& all = *sets_.GetSet(0);
+    EXPECT_THAT((std::vector{all.PdfVersion, all.WatermarkSection, all.WatermarkOpacity,
+                             all.SecuritySection, all.FontSection, all.CompressionSection}),
+                ElementsAre(kPdfA2b, 2, 35, 0, -1, 1));
+    EXPECT_THAT((std::vector{all.WatermarkBehind, all.WatermarkFirstPageOnly, all.Tagging, all.Mrc,
+                             all.Searchable, all.Grayscale, all.UseDocumentInfo}),
+                ::testing::Each(1));
+    EXPECT_FALSE(all.OptimizeForWeb || all.WordSettingIni[0]);
+    EXPECT_EQ(all.DocumentInfoIni, Wide("user/Document1.ini"));
+    EXPECT_TRUE(sets_.GetSet(1)->OptimizeForWeb);
+    EXPECT_EQ(sets_.GetSetTitle(1), std::u16string(259, u'x'));
+    ASSERT_TRUE(sets_.SaveSets() && sets_.LoadSets());
+  }
+  EXPECT_EQ(Read("user/Document2.ini"), "\xFF\xFE");
+  EXPECT_THAT(Read("user/Sets.ini"), ::testing::AllOf(HasSubstr("; mine\n"), HasSubstr("Beyond"),
+                                                      HasSubstr("WordSettingIni=\n")));
+}
+
+TEST_F(SetListTest, ExportsClampTheIndexAndTellTheSizeOfATitle) {
+  WriteSettings("[General]\nCount=2\n" + SetSection(1, "Title=First") + SetSection(2, "Title=End"));
+  SetDlg* dialog = InitSetDlg(u"user/Sets.ini", u"shipped/Sets.ini");
+  EXPECT_EQ(FieldText(GetSetData(dialog, -3)->Title), u"First");
+  char16_t title[4];
+  int size = 3;
+  EXPECT_EQ(GetSetName(dialog, 9, title, &size), nullptr);
+  EXPECT_EQ(size, 4);
+  EXPECT_EQ(TextOrEmpty(GetSetName(dialog, 9, title, &size)), u"End");
+  EXPECT_EQ(GetSelect(dialog), -1);
+  UnInitSetDlg(dialog);
+
+  Write("user/Sets.ini", "\x01garbled[\n=");
+  dialog = InitSetDlg(u"user/Sets.ini", u"shipped/Sets.ini");
+  EXPECT_EQ(GetSetData(dialog, 0), nullptr);
+  EXPECT_EQ(GetSetName(dialog, 0, title, &size), nullptr);
+  UnInitSetDlg(dialog);
+
+  EXPECT_EQ(InitSetDlg(u"user", u"shipped/Sets.ini"), nullptr);
+  EXPECT_EQ(InitSetDlg(u"user/Sets.ini", nullptr), nullptr);
+}
+
+TEST_F(SetListTest, RefusesAnOverlongPathAndSurvivesAWildCount) {
+  WriteSettings("[General]\nCount=1\n[Control 1]\nSECURITYINI=/" + std::string(259, 's'));
+  EXPECT_FALSE(sets_.LoadSets());
+  EXPECT_EQ(GetLastError(), kBufferOverflow);
+
+  Load("[General]\nCount=2147483647\n");
+  EXPECT_LT(sets_.count(), 100);
+}
+
+TEST_F(SetListTest, ThreadsThatLoadOneNewFileAgree) {
+  WriteSettings("[General]\nCount=2\n" + SetSection(1, "Title=A") + SetSection(2, "Title=B"));
+  std::vector<std::jthread> loaders;
+  for (int each = 0; each < 8; ++each) {
+    loaders.emplace_back([] {
+      SetList sets(u"user/Sets.ini", u"shipped/Sets.ini");
+      ASSERT_TRUE(sets.LoadSets());
+      EXPECT_EQ(sets.GetSet(1)->DocumentInfoIni, Wide("user/Document2.ini"));
+    });
+  }
+  loaders.clear();
+  EXPECT_FALSE(Exists("user/Document3.ini"));
+}
+
+TEST_F(SetListTest, LeavesAReadOnlyFileAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "nothing is read-only for root";
+  WriteSettings("[General]\nCount=1\n" + SetSection(1, "Title=A"));
+  fs::permissions("user/Sets.ini", fs::perms::owner_read);
+  const auto before = Snapshot("user");
+  EXPECT_TRUE(sets_.LoadSets());
+  EXPECT_FALSE(sets_.SaveSets());
+  EXPECT_FALSE(sets_.RestoreDefaults());
+  EXPECT_EQ(Snapshot("user"), before);
+}
+
+TEST_F(SetListTest, DeletingASetSparesAFileThatAnotherNames) {
+  Write("user/shared.ini", "shared");
+  Load("[General]\nCount=3\n" + SetSection(1, "DocumentInfoIni=user/shared.ini") +
+       SetSection(2, "DocumentInfoIni=./user/shared.ini") + SetSection(3, "Title=Own"));
+  sets_.DeleteSet(2);
+  sets_.DeleteSet(0);
+  EXPECT_FALSE(Exists("user/Document1.ini"));
+  EXPECT_TRUE(Exists("user/shared.ini"));
+}
+
+TEST_F(SetListTest, RestoresTheDefaultsAndKeepsTheDestination) {
+  Write("user/mine.ini", "mine");
+  Load("[General]\nCount=1\nNamingMode=2\nSaveFolder=/out\nbDeleteSourceFiles=1\n" +
+       SetSection(1, "DocumentInfoIni=user/mine.ini"));
+  ASSERT_TRUE(sets_.RestoreDefaults() && sets_.LoadSets());
+
+  EXPECT_EQ(sets_.GetSetTitle(0), u"Factory");
+  EXPECT_EQ(sets_.GetSet(0)->FontIni, Wide("user/FontEmbed.ini"));
+  EXPECT_EQ(Read("user/FontEmbed.ini"), Read("shipped/FontEmbed.ini"));
+  EXPECT_FALSE(Exists("user/mine.ini"));
+  EXPECT_THAT(Read("user/Sets.ini"), HasSubstr("NamingMode=2\nSaveFolder=/out\nFileExistRule=0\n"));
+  EXPECT_THAT(Read("user/Sets.ini"), Not(HasSubstr("bDeleteSourceFiles")));
+  EXPECT_EQ(fs::status("user/SecurityControls.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SetListTest, RestoringNeverHarmsTheDefaults) {
+  WriteSettings("");
+  Write("shipped/info.ini", "info");
+  Write("shipped/Sets.ini", "[General]\nCount=1\n[Control 1]\nDocumentInfoIni=shipped/info.ini\n");
+  const auto shipped = Snapshot("shipped");
+  Write("shipped/Beside.ini", Read("shipped/Sets.ini"));
+  for (const char16_t* ini : {u"shipped/Sets.ini", u"shipped/Beside.ini"}) {
+    SetList sets(ini, u"shipped/Sets.ini");
+    EXPECT_TRUE(sets.LoadSets() && sets.RestoreDefaults());
+    EXPECT_THAT(Snapshot("shipped"), IsSupersetOf(shipped));
+  }
+}
+
+TEST_F(SetListTest, TheBackupUndoesEverything) {
+  Write("a/info.ini", "first");
+  Write("b/info.ini", "second");
+  Write("b/marks.ini", "a list of the second set");
+  Load("[General]\nCount=2\n" + SetSection(1, "DocumentInfoIni=a/info.ini") +
+       SetSection(2, "DocumentInfoIni=b/info.ini\nWMINI=b/marks.ini"));
+  const auto before = std::vector{Snapshot("user"), Snapshot("a"), Snapshot("b")};
+  sets_.BackupSettings();
+  EXPECT_EQ(Read(Backup("config_batch.ini")), Read("user/Sets.ini"));
+  EXPECT_EQ(fs::status(Backup("security_batch.ini")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  Write(Backup("config_batch.ini"), "the backup of another dialog");
+  Write("b/marks.ini", "edited");
+  sets_.AddSet(u"New");
+  sets_.DeleteSet(1);
+  ASSERT_TRUE(sets_.RestoreDefaults() && sets_.LoadSets());
+  sets_.RestoreBackup();
+
+  EXPECT_EQ((std::vector{Snapshot("user"), Snapshot("a"), Snapshot("b")}), before);
+  EXPECT_THAT(List(Backup("")), IsEmpty());
+}
+
+}  // namespace
+}  // namespace ravelo::test

@@ -1,0 +1,43 @@
+#include <memory>
+
+#include "platform/text.h"
+#include "ravelo/dialogs.h"
+#include "ui/set_list.h"
+
+using namespace ravelo;
+
+struct SetDlg {
+  SetList sets;
+  int selected = -1;
+};
+
+SetDlg* InitSetDlg(const char16_t* ini, const char16_t* default_ini) {
+  auto dialog = std::make_unique<SetDlg>(SetList(TextOrEmpty(ini), TextOrEmpty(default_ini)));
+  return dialog->sets.LoadSets() ? dialog.release() : nullptr;
+}
+
+void UnInitSetDlg(SetDlg* dialog) { delete dialog; }
+
+int GetSetCount(SetDlg* dialog) { return dialog ? dialog->sets.count() : 0; }
+
+BatchSetData* GetSetData(SetDlg* dialog, int index) {
+  return dialog ? dialog->sets.GetSet(index) : nullptr;
+}
+
+char16_t* GetSetName(SetDlg* dialog, int index, char16_t* buffer, int* size) {
+  if (GetSetCount(dialog) == 0 || !size) return nullptr;
+  const std::u16string title = dialog->sets.GetSetTitle(index);
+  const int needed = static_cast<int>(title.size()) + 1;
+  if (!buffer || *size < needed) {
+    *size = needed;
+    return nullptr;
+  }
+  CopyToField(std::span(buffer, needed), title);
+  return buffer;
+}
+
+void SetSelect(SetDlg* dialog, int index) {
+  if (dialog) dialog->selected = index;
+}
+
+int GetSelect(SetDlg* dialog) { return dialog ? dialog->selected : -1; }

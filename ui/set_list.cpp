@@ -1,0 +1,231 @@
+#include "ui/set_list.h"
+
+#include <algorithm>
+
+#include "environment/list_files.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+constexpr char16_t kGeneral[] = u"General";
+constexpr char16_t kWarningKey[] = u"ShowCompatibleWarning";
+constexpr char16_t kDocumentInfoKey[] = u"DocumentInfoIni";
+
+// A host may keep its destination settings in the setting-set file. Each has its default.
+constexpr std::pair<const char16_t*, const char16_t*> kDestinationKeys[] = {
+    {u"NamingMode", u"0"},    {u"SaveFolder", u""},      {u"FileExistRule", u"0"},
+    {u"bMailDelivery", u"0"}, {u"bViewResultPDF", u"0"},
+};
+
+std::vector<std::u16string> SetSections(const IniFile& ini, int count_when_missing = 0) {
+  return CountedSections(ini, ini.GetInt(kGeneral, u"Count", count_when_missing));
+}
+
+// The files that belong to one set each.
+std::vector<std::u16string> OwnFiles(const IniFile& ini) {
+  std::vector<std::u16string> paths;
+  for (const std::u16string& section : SetSections(ini, 1)) {
+    paths.push_back(ini.GetString(section, kDocumentInfoKey));
+    paths.push_back(ini.GetString(section, u"WordSettingIni"));
+  }
+  return paths;
+}
+
+bool Names(const BatchSetData& set, std::u16string_view path) {
+  const auto is_it = [&](const auto& field) { return IsSameFile(FieldText(field), path); };
+  return is_it(set.DocumentInfoIni) || is_it(set.WordSettingIni) ||
+         std::ranges::any_of(kListKinds, [&](auto* list) { return is_it(set.*list->path); });
+}
+
+}  // namespace
+
+SetList::SetList(Text ini, Text default_ini)
+    : ini_(AbsolutePath(ini)), default_ini_(AbsolutePath(default_ini)) {}
+
+bool SetList::CheckFilesExist() const {
+  if (!OpenForReading(ini_)) return false;
+  return IsFile(default_ini_) || Fail(kFileNotFound, "the default setting sets are missing");
+}
+
+// Files are replaced rather than written to, so the system would not stop us.
+bool SetList::CheckWritable() const {
+  return (CanWrite(GetFolder(ini_)) && (CanWrite(ini_) || !IsFile(ini_))) ||
+         Fail(kAccessDenied, "the file is read-only");
+}
+
+bool SetList::LoadSets() {
+  if (!CheckFilesExist()) return false;
+  const IniFile ini = LoadWithDocumentInfoFiles();
+  std::vector<std::unique_ptr<BatchSetData>> sets;
+  for (const std::u16string& section : SetSections(ini)) {
+    const std::optional<BatchSetData> set = ReadSet(ini, section);
+    if (!set) return false;
+    sets.push_back(std::make_unique<BatchSetData>(*set));
+    KeepFilesOf(*set);
+  }
+  sets_ = std::move(sets);
+  show_compatible_warning_ = ini.GetInt(kGeneral, kWarningKey, 1) > 0;
+  return true;
+}
+
+IniFile SetList::LoadWithDocumentInfoFiles() {
+  IniFile ini = IniFile::Load(ini_);
+  const auto lacks_file = [&](Text section) {
+    return ini.GetString(section, kDocumentInfoKey).empty();
+  };
+  if (std::ranges::none_of(SetSections(ini), lacks_file) || !CheckWritable()) return ini;
+
+  const Descriptor lock = LockFolder(GetFolder(ini_));
+  ini = IniFile::Load(ini_);
+  std::vector<std::u16string> created;
+  for (const std::u16string& section : SetSections(ini)) {
+    if (!lacks_file(section)) continue;
+    std::u16string path = NewDocumentInfoPath();
+    if (path.empty()) break;
+    ini.SetString(section, kDocumentInfoKey, path);
+    ini.SetBool(section, u"UseDocumentInfo", ini.GetBool(section, u"UseDocumentInfo"));
+    created.push_back(std::move(path));
+  }
+  if (created.empty() || ini.Save(ini_)) return ini;
+  std::ranges::for_each(created, RemoveFile);
+  return IniFile::Load(ini_);
+}
+
+std::u16string SetList::NewDocumentInfoPath() {
+  for (int number = 1;; ++number) {
+    std::u16string path = GetFolder(ini_) + u"Document" + IntToWString(number) + u".ini";
+    if (path.size() >= kMaxPath) return {};
+    if (GetPathKind(path) != PathKind::kNone) continue;
+    Keep(path);
+    if (CreateNewFile(path)) {
+      CreateUnicodeIniFile(path);
+      return path;
+    }
+    if (GetLastError() != kFileExists) return {};
+  }
+}
+
+bool SetList::SaveSets() const {
+  if (!CheckWritable()) return false;
+  const Descriptor lock = LockFolder(GetFolder(ini_));
+  IniFile ini = IniFile::Load(ini_);
+  for (int index = 0; index < count(); ++index) {
+    WriteSet(ini, ItemSection(index + 1), *sets_[index]);
+  }
+  ini.SetInt(kGeneral, u"Count", count());
+  return ini.Save(ini_);
+}
+
+BatchSetData* SetList::GetSet(int index) const {
+  return sets_.empty() ? nullptr : sets_[std::clamp(index, 0, count() - 1)].get();
+}
+
+std::u16string SetList::GetSetTitle(int index) const {
+  return sets_.empty() ? u"" : std::u16string(FieldText(GetSet(index)->Title));
+}
+
+bool SetList::HasTitle(Text title) const {
+  return std::ranges::any_of(
+      sets_, [&](const auto& set) { return EqualsIgnoreCase(FieldText(set->Title), title); });
+}
+
+void SetList::AddSet(Text title) {
+  auto set = std::make_unique<BatchSetData>(MakeSet(title, *sets_.front()));
+  CopyToField(set->DocumentInfoIni, NewDocumentInfoPath());
+  sets_.push_back(std::move(set));
+}
+
+void SetList::DeleteSet(int index) {
+  const std::unique_ptr<BatchSetData> deleted = std::move(sets_[index]);
+  sets_.erase(sets_.begin() + index);
+  for (const Text path :
+       {FieldText(deleted->DocumentInfoIni), FieldText(deleted->WordSettingIni)}) {
+    if (std::ranges::none_of(sets_, [&](const auto& set) { return Names(*set, path); })) {
+      RemoveSetFile(path);
+    }
+  }
+}
+
+void SetList::RemoveSetFile(Text path) {
+  std::vector<std::u16string> spared = OwnFiles(IniFile::Load(default_ini_));
+  spared.insert(spared.end(), {ini_, default_ini_});
+  for (const ListKind* list : kListKinds) spared.push_back(DefaultListPath(*list));
+  if (std::ranges::any_of(spared, [&](Text each) { return IsSameFile(each, path); })) return;
+  Keep(path);
+  RemoveFile(path);
+}
+
+bool SetList::RestoreDefaults() {
+  if (!CheckFilesExist() || !OpenForReading(default_ini_)) return false;
+  if (IsSameFile(ini_, default_ini_)) return true;
+  if (!CheckWritable()) return false;
+
+  const IniFile old = IniFile::Load(ini_);
+  IniFile ini = IniFile::Load(default_ini_);
+  for (const auto& [key, fallback] : kDestinationKeys) {
+    ini.SetString(kGeneral, key, old.GetString(kGeneral, key, fallback));
+  }
+  for (const ListKind* list : kListKinds) {
+    const std::u16string path = UserListPath(*list);
+    if (path.size() >= kMaxPath) return Fail(kBufferOverflow);
+    for (const auto& section : SetSections(ini, 1)) ini.SetString(section, list->path_key, path);
+  }
+  if (!ini.Save(ini_)) return false;
+
+  for (const std::u16string& path : OwnFiles(old)) RemoveSetFile(path);
+  // Sets that were added since the last save have files too.
+  for (const auto& set : sets_) RemoveSetFile(FieldText(set->DocumentInfoIni));
+  for (const ListKind* list : kListKinds) {
+    if (IsSameFile(DefaultListPath(*list), UserListPath(*list))) continue;
+    Keep(UserListPath(*list), list->access);
+    CopyFile(DefaultListPath(*list), UserListPath(*list), list->access);
+  }
+  return true;
+}
+
+void SetList::BackupSettings() {
+  backup_.reset();
+  if (!IsFile(ini_) || sets_.empty()) return;
+  backup_.emplace().Keep(ini_, u"config_batch.ini");
+  for (const auto& set : sets_) KeepFilesOf(*set);
+}
+
+void SetList::KeepFilesOf(const BatchSetData& set) {
+  if (!backup_) return;
+  for (const ListKind* list : kListKinds) {
+    const Text path = FieldText(set.*list->path);
+    backup_->Keep(path.empty() ? UserListPath(*list) : path, list->backup_name, list->access);
+  }
+  Keep(FieldText(set.DocumentInfoIni));
+  Keep(FieldText(set.WordSettingIni));
+}
+
+void SetList::Keep(Text path, FileAccess access) {
+  if (backup_) backup_->Keep(path, GetFileName(path), access);
+}
+
+void SetList::RestoreBackup() {
+  if (backup_) backup_->Restore();
+  backup_.reset();
+}
+
+void SetList::StopCompatibleWarning() {
+  show_compatible_warning_ = false;
+  if (!CheckWritable()) return;
+  IniFile ini = IniFile::Load(ini_);
+  ini.SetBool(kGeneral, kWarningKey, false);
+  if (ini.Save(ini_) && backup_) backup_->Amend(ini_, kWarningKey, u"0");
+}
+
+std::u16string SetList::UserListPath(const ListKind& list) const {
+  return GetFolder(ini_) + list.file_name;
+}
+
+std::u16string SetList::DefaultListPath(const ListKind& list) const {
+  return GetFolder(default_ini_) + list.file_name;
+}
+
+}  // namespace ravelo

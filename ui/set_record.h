@@ -1,0 +1,62 @@
+// A setting set as a section of the setting-set file, and the list files that it names.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "ravelo/settings.h"
+
+namespace ravelo {
+
+// One of the four lists of which a set chooses an item.
+struct ListKind {
+  char16_t (BatchSetData::*path)[kMaxPath];
+  int32_t BatchSetData::*item;
+  const char16_t* path_key;
+  const char16_t* item_key;
+  const char16_t* file_name;  // Beside the setting-set file, shipped or the user's.
+  const char16_t* backup_name;
+  FileAccess access;
+};
+
+inline constexpr ListKind kWatermarkList = {
+    &BatchSetData::WatermarkIni, &BatchSetData::WatermarkSection, u"WMINI",          u"WMSECTION",
+    u"WatermarkControls.ini",    u"watermark_batch.ini",          FileAccess::kUsual};
+// It holds passwords.
+inline constexpr ListKind kSecurityList = {
+    &BatchSetData::SecurityIni, &BatchSetData::SecuritySection, u"SECURITYINI",
+    u"SECURITYSECTION",         u"SecurityControls.ini",        u"security_batch.ini",
+    FileAccess::kOwnerOnly};
+inline constexpr ListKind kFontList = {
+    &BatchSetData::FontIni, &BatchSetData::FontSection, u"FONTINI",        u"FONTSECTION",
+    u"FontEmbed.ini",       u"font_batch.ini",          FileAccess::kUsual};
+inline constexpr ListKind kCompressionList = {&BatchSetData::CompressionIni,
+                                              &BatchSetData::CompressionSection,
+                                              u"COMPRESSIONINI",
+                                              u"COMPRESSIONSECTION",
+                                              u"Compression.ini",
+                                              u"compress_batch.ini",
+                                              FileAccess::kUsual};
+
+inline constexpr std::array kListKinds = {&kWatermarkList, &kSecurityList, &kFontList,
+                                          &kCompressionList};
+
+constexpr int kFullOpacity = 100;
+
+// The sections of the items that a setting-set file or a list file counts. A garbled count cannot
+// conjure up more than a few that are not there.
+std::vector<std::u16string> CountedSections(const IniFile& list, int count);
+
+// An item number that its list does not reach is read as 0. Fails, with the last error set, when a
+// path does not fit its field.
+std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section);
+void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set);
+
+// A new set that shares the lists of `model`.
+BatchSetData MakeSet(std::u16string_view title, const BatchSetData& model);
+
+}  // namespace ravelo
