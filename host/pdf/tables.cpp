@@ -1,0 +1,51 @@
+#include "host/pdf/tables.h"
+
+#include <string_view>
+
+#include "host/pdf/atoms.h"
+#include "host/pdf/core_table.h"
+
+namespace ravelo::pdfhost {
+namespace {
+
+Tables FillTables() {
+  Tables tables{};
+  OfferCosRoutines(tables);
+  OfferDocumentRoutines(tables);
+  OfferFileRoutines(tables);
+  OfferInfoRoutines(tables);
+  OfferPageRoutines(tables);
+  OfferSecurityRoutines(tables);
+  OfferTextRoutines(tables);
+  return tables;
+}
+
+const void* ASExtensionMgrGetHFT(ASAtom name, uint32_t version) {
+  static const Tables tables = FillTables();
+  static const struct {
+    std::string_view name;
+    uint32_t version;
+    const void* table;
+  } offers[] = {
+      {"AcroSupport", 0x90000, &tables.acro_support},
+      {"Cos", 0x90000, &tables.cos},
+      {"PDModel", 0x90000, &tables.pd_model},
+      {"ASExtra", 0x90000, &tables.as_extra},
+  };
+  for (const auto& offer : offers) {
+    if (offer.name == ASAtomGetString(name) && version <= offer.version) return offer.table;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const CoreTable* GetCoreTable() {
+  static constexpr CoreTable kCore = {
+      ASPushExceptionFrame, ASPopExceptionFrame, ASGetExceptionErrorCode, ASGetExceptionText,
+      ASAtomFromString,     ASAtomGetString,     ASExtensionMgrGetHFT,
+  };
+  return &kCore;
+}
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,136 @@
+#include "host/pdf/writing.h"
+
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include "host/pdf/errors.h"
+#include "platform/file_replacement.h"
+#include "platform/last_error.h"
+#include "platform/text.h"
+
+namespace ravelo::pdfhost {
+namespace {
+
+// qpdf writes from destructors too, where an exception would end the process, and it swallows
+// others. So a failure is kept, and later bytes are dropped, until the writer has returned.
+class FileOutlet : public Pipeline {
+ public:
+  explicit FileOutlet(int descriptor) : Pipeline("file", nullptr), descriptor_(descriptor) {}
+
+  void write(const unsigned char* data, size_t size) override {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (pending_.size() + size > kBufferSize) Flush();
+    if (size > kBufferSize) {
+      Put(bytes);
+    } else {
+      pending_.append(bytes);
+    }
+  }
+  void finish() override {}
+
+  // Whether every byte was written.
+  bool Flush() {
+    Put(pending_);
+    pending_.clear();
+    return sound_;
+  }
+
+ private:
+  static constexpr size_t kBufferSize = 256 << 10;
+
+  void Put(std::string_view bytes) { sound_ = sound_ && WriteAll(descriptor_, bytes); }
+
+  int descriptor_;
+  std::string pending_;
+  bool sound_ = true;
+};
+
+// Before revision 5, readers turn what is typed into PDFDocEncoding where they can.
+std::string EncodePassword(std::string_view utf8, int revision) {
+  std::string encoded;
+  if (revision < 5 && QUtil::utf8_to_pdf_doc(std::string(utf8), encoded)) return encoded;
+  return std::string(utf8);
+}
+
+// Returns the least version that has the cipher.
+PDFVersion SetEncryption(QPDFWriter& writer, const StdSecurityData& data) {
+  const std::string user =
+      EncodePassword(data.hasUserPassword ? FieldText(data.userPassword) : "", data.revision);
+  const std::string owner =
+      data.hasOwnerPassword ? EncodePassword(FieldText(data.ownerPassword), data.revision) : user;
+  const auto may = [&](uint32_t bit) { return (data.permissions & bit) != 0; };
+  const qpdf_r3_print_e print = !may(kAllowPrint)             ? qpdf_r3p_none
+                                : may(kAllowFullQualityPrint) ? qpdf_r3p_full
+                                                              : qpdf_r3p_low;
+  const auto set = [&](auto setter, auto... more) {
+    (writer.*setter)(user.c_str(), owner.c_str(), may(kAllowAccessibility), may(kAllowCopy),
+                     may(kAllowAssemble), may(kAllowAnnotate), may(kAllowFillForms),
+                     may(kAllowModify), print, more...);
+  };
+  const bool metadata = data.encryptMetadata != 0;
+  switch (data.revision) {
+    case 2:
+      writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), may(kAllowPrint),
+                                               may(kAllowModify), may(kAllowCopy),
+                                               may(kAllowAnnotate));
+      return {1, 3};
+    case 3:
+      set(&QPDFWriter::setR3EncryptionParametersInsecure);
+      return {1, 4};
+    case 4:
+      set(&QPDFWriter::setR4EncryptionParametersInsecure, metadata,
+          data.encryptMethod == kCipherAes128);
+      return {1, 6};
+    case 5:
+      set(&QPDFWriter::setR5EncryptionParameters, metadata);
+      return {1, 7, 3};
+    case 6:
+      set(&QPDFWriter::setR6EncryptionParameters, metadata);
+      return {1, 7, 8};
+    default:
+      throw Failure(ErrorCode::kBadArgument, "unknown revision of the security handler");
+  }
+}
+
+void SetSecurityAndVersion(QPDFWriter& writer, Document& document,
+                           std::optional<PDFVersion> version) {
+  const Security& security = document.security;
+  const bool keeps_encryption = security.handler != ASAtomNull && !security.data;
+  writer.setPreserveEncryption(keeps_encryption);
+  PDFVersion least;
+  if (security.data) least = SetEncryption(writer, *security.data);
+  if (keeps_encryption) least = document.pdf().getVersionAsPDFVersion();
+  if (!version) return;
+
+  // Under a version that is too low for the cipher, qpdf would drop the encryption.
+  version->updateIfGreater(least);
+  std::string text;
+  int extension_level = 0;
+  version->getVersion(text, extension_level);
+  writer.forcePDFVersion(text, extension_level);
+  document.pdf().getRoot().removeKey("/Version");
+}
+
+}  // namespace
+
+void WritePdf(Document& document, const std::u16string& path, const WriteOptions& options) {
+  document.PrepareSave();
+  FileReplacement file(path);
+  if (!file) ThrowLastError();
+  FileOutlet outlet(file.descriptor());
+
+  QPDFWriter writer(document.pdf());
+  writer.setOutputPipeline(&outlet);
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.setNewlineBeforeEndstream(true);  // PDF/A asks for it.
+  writer.setLinearization(options.linearize);
+  if (options.object_streams) {
+    writer.setObjectStreamMode(*options.object_streams ? qpdf_o_generate : qpdf_o_disable);
+  }
+  SetSecurityAndVersion(writer, document, options.version);
+  writer.write();
+  if (!outlet.Flush() || !file.Commit()) ThrowLastError();
+}
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,129 @@
+/* The host's table "PDModel": documents, their security and their pages. Pages count from 0. */
+#pragma once
+
+#include "ravelo/host/core.h"
+
+typedef uint32_t PDPerms;
+enum { kPDPermOpen = 1, kPDPermOwner = 2 };
+#define kPDPermAll 0xFFFFFFFFu
+
+/* The arguments of PDDocPermRequest and its answer. */
+enum { kPDPermObjectDocument = 1, kPDPermOperationAll = 1 };
+enum { kPDPermGranted = 0, kPDPermDenied = 1 };
+
+/* Called inside PDDocOpenEx for a document that does not open without a password. It calls
+ * PDDocAuthorize, answers whether that succeeded, and must not let an error pass. */
+typedef ASBool (*PDAuthProc)(PDDoc doc, void* clientData);
+
+/* What a document's users may do: the bits of StdSecurityData.permissions. */
+enum {
+  kAllowPrint = 0x4,
+  kAllowModify = 0x8,
+  kAllowCopy = 0x10,
+  kAllowAnnotate = 0x20,
+  kAllowFillForms = 0x100,
+  kAllowAccessibility = 0x200,
+  kAllowAssemble = 0x400,
+  kAllowFullQualityPrint = 0x800,
+};
+
+enum { kCipherRc4 = 2, kCipherAes128 = 6, kCipherAes256 = 7 };
+
+/* How the "Standard" security handler encrypts. An open password without an owner password serves
+ * as both. */
+typedef struct StdSecurityData {
+  uint32_t size;
+  ASBool newUserPassword;
+  ASBool hasUserPassword;
+  char userPassword[256];
+  ASBool newOwnerPassword;
+  ASBool hasOwnerPassword;
+  char ownerPassword[256];
+  uint32_t permissions;
+  int32_t keyLength; /* In bytes. */
+  int32_t revision;
+  ASBool encryptMetadata;
+  int32_t encryptMethod;
+  ASBool reserved;
+} StdSecurityData;
+
+static_assert(offsetof(StdSecurityData, permissions) == 524, "fixed layout");
+static_assert(sizeof(StdSecurityData) == 548, "fixed layout");
+
+/* Save flags. A host may always save in full, and always collect garbage. */
+enum {
+  kSaveIncremental = 0,
+  kSaveFull = 0x1,
+  kSaveLinearized = 0x4,
+  kSaveCollectGarbage = 0x20,
+};
+enum { kSave2ObjectStreams = 0x2 };
+
+typedef struct PDDocSaveParams {
+  uint32_t size;
+  uint16_t saveFlags;
+  ASPathName newPath;
+  ASFileSys fileSys;
+  /* The version in the header, which the host raises to what the cipher needs. */
+  int16_t major;
+  int16_t minor;
+  uint32_t saveFlags2;
+} PDDocSaveParams;
+
+enum { kPDBeforeFirstPage = -1 };
+
+typedef CosObj PDViewDestination;
+typedef CosObj PDAction;
+
+typedef struct PDModelTable {
+  /* Documents. A save leaves the old file or the whole new one, never a part. */
+  PDDoc (*PDDocCreate)(void);
+  PDDoc (*PDDocOpenEx)(ASPathName path, ASFileSys fileSys, PDAuthProc authorize, void* clientData,
+                       ASBool repair);
+  void (*PDDocClose)(PDDoc doc);
+  /* Saves into the document's own file, at the version that it has. */
+  void (*PDDocSave)(PDDoc doc, uint16_t saveFlags);
+  void (*PDDocSaveWithParams)(PDDoc doc, const PDDocSaveParams* params);
+  /* The file belongs to the document. Raises for a document that was not opened from one. */
+  ASFile (*PDDocGetFile)(PDDoc doc);
+  CosDoc (*PDDocGetCosDoc)(PDDoc doc);
+
+  /* Document information, as PDF text strings, kept in step with an XMP packet. PDDocGetInfo copies
+   * at most `size` bytes and answers the whole value's length. */
+  size_t (*PDDocGetInfo)(PDDoc doc, const char* key, char* buffer, size_t size);
+  void (*PDDocSetInfo)(PDDoc doc, const char* key, const char* bytes, size_t size);
+
+  /* Access. The "Standard" handler's authorisation data are a narrow password, or null. */
+  PDPerms (*PDDocAuthorize)(PDDoc doc, PDPerms wanted, const void* authData);
+  PDPerms (*PDDocGetPermissions)(PDDoc doc);
+  ASInt32 (*PDDocPermRequest)(PDDoc doc, ASInt32 object, ASInt32 operation);
+  ASBool (*PDDocGetAuthData)(PDDoc doc, PDPerms wanted, void** authData);
+  void (*PDDocReleaseAuthData)(PDDoc doc, void* authData);
+
+  /* The security of the next save, which is the document's own until it is set. Setting it needs
+   * owner access; the null atom is no security. The record belongs to the document. */
+  ASAtom (*PDDocGetNewCryptHandler)(PDDoc doc);
+  void (*PDDocSetNewCryptHandler)(PDDoc doc, ASAtom handler);
+  StdSecurityData* (*PDDocGetNewSecurityData)(PDDoc doc);
+  void (*PDDocSetNewSecurityData)(PDDoc doc, const StdSecurityData* data);
+
+  /* Pages, which are released before their document is closed. */
+  ASInt32 (*PDDocGetNumPages)(PDDoc doc);
+  PDPage (*PDDocAcquirePage)(PDDoc doc, ASInt32 index);
+  PDPage (*PDDocCreatePage)(PDDoc doc, ASInt32 afterIndex, ASFixedRect mediaBox);
+  void (*PDPageRelease)(PDPage page);
+  CosObj (*PDPageGetCosObj)(PDPage page);
+  /* What a viewer shows: the crop box cut to the media box. */
+  ASFixedRect (*PDPageGetCropBox)(PDPage page);
+  /* 0, 90, 180 or 270. */
+  ASInt32 (*PDPageGetRotate)(PDPage page);
+  /* Turns the page upright and takes the lower left corner of what is shown to the origin. */
+  ASFixedMatrix (*PDPageGetDefaultMatrix)(PDPage page);
+  void (*PDPageAddCosResource)(PDPage page, const char* type, const char* name, CosObj resource);
+  void (*PDPageAddCosContents)(PDPage page, CosObj stream);
+
+  /* Where a document opens. A zoom of 0 keeps the viewer's. */
+  PDViewDestination (*PDViewDestCreate)(PDPage page, ASAtom fitType, ASFixedRect box, ASFixed zoom);
+  PDAction (*PDActionNewFromDest)(PDDoc doc, PDViewDestination destination);
+  void (*PDDocSetOpenAction)(PDDoc doc, PDAction action);
+} PDModelTable;

@@ -1,0 +1,58 @@
+#include "pdf/document/save.h"
+
+#include "pdf/host/handles.h"
+#include "platform/files.h"
+#include "ravelo/settings.h"
+
+namespace ravelo {
+namespace {
+
+struct Header {
+  int16_t major;
+  int16_t minor;
+};
+
+// By version code.
+constexpr Header kHeaders[] = {{1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 0}};
+
+}  // namespace
+
+bool SavePdfDocument(PDDoc document) {
+  if (!document) return Fail(kInvalidParameter);
+  return CatchHostError([&] {
+    if (host::PDDocGetNumPages(document) > 0) host::PDDocSave(document, kSaveIncremental);
+  });
+}
+
+bool SavePdfDocumentAs(PDDoc document, const std::u16string& path, bool optimize_for_web,
+                       int version, bool must_not_exist) {
+  if (!document || (must_not_exist && IsFile(path))) return Fail(kInvalidParameter);
+  if (version < kPdf13 || version > kPdf20) version = kPdf13;
+
+  return CatchHostError([&] {
+    if (host::PDDocGetNumPages(document) == 0) return;
+    const HostPath target =
+        path.empty() ? HostPath(host::ASFileAcquirePathName(host::PDDocGetFile(document)))
+                     : MakeHostPath(path);
+    PDDocSaveParams params{
+        .size = sizeof(PDDocSaveParams),
+        .saveFlags = kSaveFull | kSaveCollectGarbage,
+        .newPath = target.get(),
+        .fileSys = path.empty() ? nullptr : host::ASGetDefaultFileSys(),
+        .major = kHeaders[version].major,
+        .minor = kHeaders[version].minor,
+    };
+    if (optimize_for_web) params.saveFlags |= kSaveLinearized;
+    if (version >= kPdf15) params.saveFlags2 = kSave2ObjectStreams;
+    host::PDDocSaveWithParams(document, &params);
+  });
+}
+
+bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimize_for_web,
+                         int version) {
+  if (version == kPdfA1b || version == kPdfA1a) version = kPdf14;
+  if (version >= kPdfA3u && version <= kPdfA2b) version = kPdf17;
+  return SavePdfDocumentAs(document, path, optimize_for_web, version);
+}
+
+}  // namespace ravelo

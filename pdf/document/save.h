@@ -1,0 +1,23 @@
+// Saving PDF documents. A document without pages is not written, and that counts as success. A
+// failure sets the last error and leaves the file as it was.
+#pragma once
+
+#include <string>
+
+#include "ravelo/host/core.h"
+
+namespace ravelo {
+
+// Into the document's own file, at its own version.
+bool SavePdfDocument(PDDoc document);
+
+// An empty path is the document's own file. The version is one of kPdf13 to kPdf20; any other
+// counts as kPdf13.
+bool SavePdfDocumentAs(PDDoc document, const std::u16string& path, bool optimize_for_web,
+                       int version, bool must_not_exist = false);
+
+// The same for any version code: a PDF/A code stands for the version that it is based on.
+bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimize_for_web,
+                         int version);
+
+}  // namespace ravelo

@@ -1,0 +1,36 @@
+// Host handles that give themselves back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pdf/host/routines.h"
+
+namespace ravelo {
+
+template <const auto& Release>
+struct HostRelease {
+  void operator()(auto* handle) const {
+    IgnoreHostError([&] { Release(handle); });
+  }
+};
+
+template <typename Handle, const auto& Release>
+using HostHandle = std::unique_ptr<std::remove_pointer_t<Handle>, HostRelease<Release>>;
+
+using HostText = HostHandle<ASText, host::ASTextDestroy>;
+using HostPath = HostHandle<ASPathName, host::ASFileSysReleasePath>;
+using HostFile = HostHandle<ASFile, host::ASFileClose>;
+using HostStream = HostHandle<ASStm, host::ASStmClose>;
+using HostPage = HostHandle<PDPage, host::PDPageRelease>;
+
+// A path of the default file system.
+HostPath MakeHostPath(const std::u16string& path);
+HostFile OpenHostFile(const std::u16string& path, uint16_t mode);
+
+// Between wide text and the bytes of a PDF text string.
+std::string ToPdfText(const std::u16string& text);
+std::u16string FromPdfText(std::string_view bytes);
+
+}  // namespace ravelo

@@ -1,0 +1,97 @@
+#include "pdf/security/security_engine.h"
+
+#include <algorithm>
+
+#include "pdf/host/routines.h"
+
+namespace ravelo {
+namespace {
+
+struct Cipher {
+  int level;
+  int32_t key_length;
+  int32_t revision;
+  int32_t method;
+};
+
+constexpr Cipher kHigherLevels[] = {
+    {kRc4With128Bits, 16, 3, kCipherRc4},
+    {kAesWith128Bits, 16, 4, kCipherAes128},
+    {kAesWith256BitsRevision5, 32, 5, kCipherAes256},
+    {kAesWith256BitsRevision6, 32, 6, kCipherAes256},
+};
+constexpr Cipher kLowestLevel = {kRc4With40Bits, 5, 2, 0};
+
+// By the value of "changes allowed".
+constexpr uint32_t kChanges[] = {0, kAllowAssemble, kAllowFillForms,
+                                 kAllowFillForms | kAllowAnnotate,
+                                 kAllowFillForms | kAllowAnnotate | kAllowModify};
+constexpr uint32_t kAnyChange = kAllowAssemble | kAllowFillForms | kAllowAnnotate | kAllowModify;
+
+uint32_t Unless(bool allowed, uint32_t bits) { return allowed ? 0 : bits; }
+
+bool GetOwnerAccess(PDDoc document, const char* password) {
+  return (host::PDDocAuthorize(document, kPDPermOwner, password) & kPDPermOwner) != 0;
+}
+
+}  // namespace
+
+uint32_t SecurityEngine::PermissionsAt40Bits() const {
+  constexpr uint32_t kEverything = 0xFFFFFFFC;
+  if (level_ != kRc4With40Bits) return kEverything;
+  return kEverything & ~(Unless(allow_print_, kAllowPrint) | Unless(allow_modify_, kAllowModify) |
+                         Unless(allow_copy_, kAllowCopy) | Unless(allow_annotate_, kAllowAnnotate));
+}
+
+uint32_t SecurityEngine::PermissionsAtHigherLevels() const {
+  const bool known_changes = changes_allowed_ >= 0 && changes_allowed_ < std::ssize(kChanges);
+  return ~(Unless(allow_accessibility_, kAllowAccessibility) |
+           Unless(allow_extraction_, kAllowCopy) |
+           (kAnyChange & ~kChanges[known_changes ? changes_allowed_ : 0]) |
+           Unless(printing_allowed_ != 0, kAllowPrint | kAllowFullQualityPrint) |
+           Unless(printing_allowed_ != 1, kAllowFullQualityPrint));
+}
+
+bool SecurityEngine::ApplySecurity(PDDoc document) const {
+  if (!document) return Fail(PDFSEC_E_INVALID_ARG);
+  const auto* higher = std::ranges::find(kHigherLevels, level_, &Cipher::level);
+  const bool is_higher = higher != std::end(kHigherLevels);
+  const Cipher& cipher = is_higher ? *higher : kLowestLevel;
+
+  bool is_owner = false;
+  const bool sound = CatchHostError(PDFSEC_E_APPLY_FAILED, [&] {
+    is_owner = GetOwnerAccess(document, nullptr);
+    if (!is_owner) return;
+    host::PDDocSetNewCryptHandler(document, host::ASAtomFromString("Standard"));
+    StdSecurityData& data = *host::PDDocGetNewSecurityData(document);
+    data.size = sizeof data;
+    data.newUserPassword = data.hasUserPassword = !open_password_.empty();
+    CopyToField(data.userPassword, open_password_);
+    data.newOwnerPassword = data.hasOwnerPassword = !owner_password_.empty();
+    CopyToField(data.ownerPassword, owner_password_);
+    data.permissions = is_higher ? PermissionsAtHigherLevels() : PermissionsAt40Bits();
+    data.keyLength = cipher.key_length;
+    data.revision = cipher.revision;
+    if (is_higher) {
+      data.encryptMetadata = true;
+      data.encryptMethod = cipher.method;
+      data.reserved = false;
+    }
+    host::PDDocSetNewSecurityData(document, &data);
+  });
+  return sound && (is_owner || Fail(PDFSEC_E_APPLY_FAILED));
+}
+
+bool RemoveSecurity(PDDoc document, const char* password) {
+  if (!document) return Fail(PDFSEC_E_INVALID_ARG);
+  bool is_owner = false;
+  const bool sound = CatchHostError(PDFSEC_E_REMOVE_EXCEPTION, [&] {
+    is_owner = GetOwnerAccess(document, password);
+    if (!is_owner) return;
+    host::PDDocSetNewCryptHandler(document, ASAtomNull);
+    host::PDDocSetNewSecurityData(document, nullptr);
+  });
+  return sound && (is_owner || Fail(PDFSEC_E_REMOVE_REFUSED));
+}
+
+}  // namespace ravelo

@@ -1,0 +1,69 @@
+// Password security. Nothing is encrypted here: the host does that at the document's next save.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+#include "ravelo/host/core.h"
+
+namespace ravelo {
+
+// Any other level is RC4 with 40 bits and no restrictions.
+enum EncryptionLevel {
+  kRc4With40Bits = 40,
+  kRc4With128Bits = 128,
+  kAesWith128Bits = 1280,
+  kAesWith256BitsRevision5 = 256,
+  kAesWith256BitsRevision6 = 2560,
+};
+
+// The security that a document is to get.
+class SecurityEngine {
+ public:
+  static constexpr size_t kLongestPassword = 32;  // In bytes; a longer one is cut.
+
+  void SetOpenPassword(std::string_view text) { open_password_ = CutText(text, kLongestPassword); }
+  void SetOwnerPassword(std::string_view text) {
+    owner_password_ = CutText(text, kLongestPassword);
+  }
+  void SetEncryptionLevel(int level) { level_ = level; }
+
+  // These count at 40 bits.
+  void SetAllowPrint(bool allow) { allow_print_ = allow; }
+  void SetAllowModify(bool allow) { allow_modify_ = allow; }
+  void SetAllowCopy(bool allow) { allow_copy_ = allow; }
+  void SetAllowAnnotate(bool allow) { allow_annotate_ = allow; }
+
+  // These count at the higher levels.
+  void SetAllowContentAccessForVisuallyImpaired(bool allow) { allow_accessibility_ = allow; }
+  void SetAllowContentCopyAndExtraction(bool allow) { allow_extraction_ = allow; }
+  // 0 none, 1 assembling, 2 filling forms, 3 also annotating, 4 also modifying.
+  void SetChangesAllowed(int changes) { changes_allowed_ = changes; }
+  // 0 none, 1 low resolution, 2 full.
+  void SetPrintingAllowed(int printing) { printing_allowed_ = printing; }
+
+  // Failure sets the last error.
+  bool ApplySecurity(PDDoc document) const;
+
+ private:
+  uint32_t PermissionsAt40Bits() const;
+  uint32_t PermissionsAtHigherLevels() const;
+
+  std::string open_password_;
+  std::string owner_password_;
+  int level_ = 0;
+  bool allow_print_ = true;
+  bool allow_modify_ = true;
+  bool allow_copy_ = true;
+  bool allow_annotate_ = true;
+  bool allow_accessibility_ = true;
+  bool allow_extraction_ = true;
+  int changes_allowed_ = 4;
+  int printing_allowed_ = 2;
+};
+
+// Takes the document's security off, for which owner access is needed. Failure sets the last error.
+bool RemoveSecurity(PDDoc document, const char* password = nullptr);
+
+}  // namespace ravelo
