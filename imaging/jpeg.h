@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "imaging/kit_image.h"
+#include "imaging/kit_source.h"
+
+namespace ravelo {
+
+struct JpegInfo : KitInfo {
+  // The density of the JFIF marker is the `resolution`; this is what the EXIF tags say.
+  std::optional<Resolution> exif_resolution;
+};
+
+std::optional<JpegInfo> KitJpegInfo(const KitSource& source);
+
+// Whether the image is whole and a PDF viewer can decode it. It costs a part of a real decoding.
+bool KitCheckJpeg(const KitSource& source);
+
+constexpr uint32_t kLongestJpegSide = 65500;
+
+// Encodes an image of 24 bits, or the indices of one of 8 bits as if they were gray.
+std::optional<std::string> KitWriteJpeg(const KitImage& image, int quality);
+
+}  // namespace ravelo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor.h"
+
+namespace ravelo {
+
+// An open image file, for one thread. It has no position: every reader says where it reads.
+class KitSource {
+ public:
+  KitSource(Descriptor file, uint64_t size) : file_(std::move(file)), size_(size) {}
+
+  uint64_t size() const { return size_; }
+
+  // These give less than was asked for at the end of the file or on a read error.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t count) const;
+  std::string ReadAt(uint64_t offset, size_t count) const;
+
+  // The whole file, read on first need and kept.
+  std::string_view Bytes() const;
+
+ private:
+  Descriptor file_;
+  uint64_t size_;
+  mutable std::optional<std::string> bytes_;
+};
+
+std::optional<KitSource> KitOpenFileSource(std::u16string_view path);
+
+}  // namespace ravelo

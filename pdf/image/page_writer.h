@@ -1,0 +1,11 @@
+#pragma once
+
+#include "pdf/host/cos.h"
+#include "pdf/image/image_page.h"
+
+namespace ravelo {
+
+// Appends a page that the image fills, the right way up. Throws a HostError.
+void AddImagePage(PDDoc document, CosObject image, const ImagePage& page, uint32_t pdf_version);
+
+}  // namespace ravelo
