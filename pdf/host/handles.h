@@ -24,6 +24,10 @@ using HostPath = HostHandle<ASPathName, host::ASFileSysReleasePath>;
 using HostFile = HostHandle<ASFile, host::ASFileClose>;
 using HostStream = HostHandle<ASStm, host::ASStmClose>;
 using HostPage = HostHandle<PDPage, host::PDPageRelease>;
+using HostPageContent = HostHandle<PDEContent, host::PDPageReleasePDEContent>;
+// Whatever a Create routine of the content tables made: a content, an element, a font, ...
+using HostPdeObject = HostHandle<PDEObject, host::PDERelease>;
+using HostTextRuns = HostHandle<TextRunRecord*, host::PDTextRunsRelease>;
 
 // A path of the default file system.
 HostPath MakeHostPath(const std::u16string& path);

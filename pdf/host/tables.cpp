@@ -21,6 +21,10 @@ void Bind(const CoreTable& core) {
   Keep<PDModelTable>("PDModel", 0x90000);
   Fetch("Win", 0x50000);
   Keep<ASExtraTable>("ASExtra", 0x90000);
+  Keep<PagePDEContentTable>("PagePDEContent", 0x60000);
+  Keep<PDFEditReadTable>("PDFEditRead", 0x90000);
+  Keep<PDFEditWriteTable>("PDFEditWrite", 0x90000);
+  Keep<PDSysFontTable>("PDSysFont", 0x40000);
   Fetch("AcroView", 0x90000);
 }
 

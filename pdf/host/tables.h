@@ -5,6 +5,8 @@
 #include "ravelo/host/as_extra.h"
 #include "ravelo/host/cos.h"
 #include "ravelo/host/pd_model.h"
+#include "ravelo/host/pd_sys_font.h"
+#include "ravelo/host/pdf_edit.h"
 
 namespace ravelo::host {
 

@@ -11,6 +11,16 @@ typedef struct AcroSupportTable {
 
   /* Rounds to the nearest value, and saturates. */
   ASFixed (*ASFloatToFixed)(double value);
+  double (*ASFixedToFloat)(ASFixed value);
+  /* These round and saturate too; so does a division by 0. */
+  ASFixed (*ASFixedMul)(ASFixed a, ASFixed b);
+  ASFixed (*ASFixedDiv)(ASFixed a, ASFixed b);
+  /* The matrix that applies `first`, and then `second`. */
+  ASFixedMatrix (*ASFixedMatrixConcat)(ASFixedMatrix second, ASFixedMatrix first);
+  /* All zeros for a matrix that has no inverse. */
+  ASFixedMatrix (*ASFixedMatrixInvert)(ASFixedMatrix matrix);
+  /* The upright box around the rectangle's image. */
+  ASFixedRect (*ASFixedMatrixTransformRect)(ASFixedMatrix matrix, ASFixedRect rectangle);
 
   ASFileSys (*ASGetDefaultFileSys)(void);
   /* The only type of path is "DIPathWithASText". */

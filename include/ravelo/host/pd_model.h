@@ -75,6 +75,37 @@ enum { kPDBeforeFirstPage = -1 };
 typedef CosObj PDViewDestination;
 typedef CosObj PDAction;
 
+/* A document flag: a run of changes is under way, which a viewer need not show one by one. */
+enum { kPDDocChangesPending = 0x08000000 };
+
+/* An annotation is its dictionary. */
+typedef CosObj PDAnnot;
+enum { kPDAnnotInvisible = 0x1, kPDAnnotHidden = 0x2, kPDAnnotNoView = 0x20 };
+
+/* Which layers show when a document is opened. It belongs to the document. */
+typedef struct PDOCContextRec* PDOCContext;
+
+/* How a code is written: without a high byte that is 0, as its low byte, or as both bytes. */
+enum { kEncodeMixed = 0, kEncodeOneByte = 1, kEncodeTwoBytes = 2 };
+
+/* The characters of a text that one font shows, each once. A character is a UTF-16 unit. */
+typedef struct TextRunFontTable {
+  ASInt32 count;
+  ASInt32 reserved;
+  const char16_t* characters;
+  const uint16_t* codes;
+  const uint16_t* widths; /* In thousandths of the font size. */
+  CosObj font;            /* For PDEFontCreateFromCosObj. */
+  ASBool used;
+  ASAtom resourceName; /* The caller's to write; the host does not read it. */
+  ASInt32 encodingMode;
+} TextRunFontTable;
+
+typedef struct TextRunRecord {
+  uint16_t codePage; /* Of the run's script: 932, 936, 949, 874, or else 1252. */
+  TextRunFontTable tables[2];
+} TextRunRecord;
+
 typedef struct PDModelTable {
   /* Documents. A save leaves the old file or the whole new one, never a part. */
   PDDoc (*PDDocCreate)(void);
@@ -87,6 +118,10 @@ typedef struct PDModelTable {
   /* The file belongs to the document. Raises for a document that was not opened from one. */
   ASFile (*PDDocGetFile)(PDDoc doc);
   CosDoc (*PDDocGetCosDoc)(PDDoc doc);
+  uint32_t (*PDDocGetFlags)(PDDoc doc);
+  void (*PDDocSetFlags)(PDDoc doc, uint32_t flags);
+  void (*PDDocClearFlags)(PDDoc doc, uint32_t flags);
+  PDOCContext (*PDDocGetOCContext)(PDDoc doc);
 
   /* Document information, as PDF text strings, kept in step with an XMP packet. PDDocGetInfo copies
    * at most `size` bytes and answers the whole value's length. */
@@ -121,6 +156,28 @@ typedef struct PDModelTable {
   ASFixedMatrix (*PDPageGetDefaultMatrix)(PDPage page);
   void (*PDPageAddCosResource)(PDPage page, const char* type, const char* name, CosObj resource);
   void (*PDPageAddCosContents)(PDPage page, CosObj stream);
+
+  /* The box around all that the page's content shows, without hidden layers and annotations, cut to
+   * the crop box; all zeros for a blank page. */
+  ASFixedRect (*PDPageGetBBox)(PDPage page);
+  /* Renews the /LastModified of a page that has one, by which an editor knows its data as stale. */
+  void (*PDPageNotifyContentsChanged)(PDPage page);
+
+  /* An annotation on a hidden layer has kPDAnnotHidden, and so has one that is no dictionary. */
+  ASInt32 (*PDPageGetNumAnnots)(PDPage page);
+  PDAnnot (*PDPageGetAnnot)(PDPage page, ASInt32 index);
+  uint32_t (*PDAnnotGetFlags)(PDAnnot annot);
+  ASFixedRect (*PDAnnotGetRect)(PDAnnot annot);
+
+  /* Shares the characters of a text out among the named font, or what stands in for it, and other
+   * fonts for those that it lacks. Every character of the text is in one table; line breaks and the
+   * first half of a surrogate pair have the width 0. `box` gets the greatest ascent of the fonts as
+   * its top and their lowest descent, below 0, as its bottom, in thousandths of the font size. The
+   * runs serve any text of these characters in that document, and may be released after it is
+   * closed. Raises on a machine without fonts. */
+  TextRunRecord* (*PDTextRunsCreate)(CosDoc doc, const char16_t* text, size_t length,
+                                     ASAtom fontName, ASInt32* runCount, ASFixedRect* box);
+  void (*PDTextRunsRelease)(TextRunRecord* runs);
 
   /* Where a document opens. A zoom of 0 keeps the viewer's. */
   PDViewDestination (*PDViewDestCreate)(PDPage page, ASAtom fitType, ASFixedRect box, ASFixed zoom);
