@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -46,6 +49,15 @@ bool IsSameFile(std::u16string_view a, std::u16string_view b) {
 bool CanRead(std::u16string_view path) { return access(WideToUtf8(path).c_str(), R_OK) == 0; }
 
 bool CanWrite(std::u16string_view path) { return access(WideToUtf8(path).c_str(), W_OK) == 0; }
+
+bool IsOnNetwork(std::u16string_view path) {
+  constexpr uint32_t kNetworkFileSystems[] = {NFS_SUPER_MAGIC,  SMB_SUPER_MAGIC,  SMB2_SUPER_MAGIC,
+                                              CIFS_SUPER_MAGIC, CEPH_SUPER_MAGIC, AFS_SUPER_MAGIC,
+                                              AFS_FS_MAGIC,     CODA_SUPER_MAGIC, V9FS_MAGIC};
+  struct statfs status;
+  return statfs(WideToUtf8(path).c_str(), &status) == 0 &&
+         std::ranges::count(kNetworkFileSystems, static_cast<uint32_t>(status.f_type)) > 0;
+}
 
 std::optional<FileInfo> GetFileInfo(std::u16string_view path) {
   struct statx status;

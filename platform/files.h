@@ -29,6 +29,7 @@ inline bool IsFile(std::u16string_view path) { return GetPathKind(path) == PathK
 bool IsSameFile(std::u16string_view a, std::u16string_view b);
 bool CanRead(std::u16string_view path);
 bool CanWrite(std::u16string_view path);
+bool IsOnNetwork(std::u16string_view path);
 
 std::optional<FileInfo> GetFileInfo(std::u16string_view path);
 

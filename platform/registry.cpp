@@ -1,13 +1,20 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo {
 namespace {
 
 constexpr char16_t kFileName[] = u"registry.ini";
+constexpr char16_t kOverridesFileName[] = u"registry-overrides.ini";
 constexpr std::u16string_view kInstallFolderMark = u"$INSTALL/";
 
 const IniFile& ShippedValues() {
@@ -15,9 +22,25 @@ const IniFile& ShippedValues() {
   return values;
 }
 
+// The file counts only while its publisher holds the lock on it.
+IniFile LoadOverrides() {
+  const std::u16string path = StateFolder() + kOverridesFileName;
+  const Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return {};
+  if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return IniFile::Load(path);
+  flock(file.get(), LOCK_UN);
+  return {};
+}
+
 }  // namespace
 
 Registry Registry::Read() {
+  Registry registry = ReadLasting();
+  registry.overrides_ = LoadOverrides();
+  return registry;
+}
+
+Registry Registry::ReadLasting() {
   Registry registry;
   registry.user_ = IniFile::Load(StateFolder() + kFileName);
   return registry;
@@ -28,7 +51,7 @@ bool Registry::Update(const std::function<void(Registry&)>& change) {
   const Descriptor lock = LockFolder(folder);
   if (!lock) return false;
 
-  Registry registry = Read();
+  Registry registry = ReadLasting();
   change(registry);
   return registry.user_.Save(folder + kFileName);
 }
@@ -38,6 +61,7 @@ bool Registry::HasKey(Text key) const {
 }
 
 std::optional<std::u16string> Registry::Find(Text key, Text name) const {
+  if (auto value = overrides_.Find(key, name)) return value;
   if (auto value = user_.Find(key, name)) return value;
   auto value = ShippedValues().Find(key, name);
   if (value && value->starts_with(kInstallFolderMark)) {
@@ -53,5 +77,18 @@ std::u16string Registry::GetString(Text key, Text name) const {
 int Registry::GetInt(Text key, Text name) const { return ParseInt(GetString(key, name)); }
 
 void Registry::Set(Text key, Text name, Text value) { user_.SetString(key, name, value); }
+
+bool RegistryOverride::Publish(const IniFile& values) {
+  const std::u16string path = StateFolder() + kOverridesFileName;
+  if (!values.Save(path)) return false;
+  path_ = WideToUtf8(path);
+  lock_ = Descriptor(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  return (lock_ && TEMP_FAILURE_RETRY(flock(lock_.get(), LOCK_EX)) == 0) || FailWithErrno();
+}
+
+void RegistryOverride::Withdraw() {
+  if (lock_) unlink(path_.c_str());
+  lock_ = {};
+}
 
 }  // namespace ravelo

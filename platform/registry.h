@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
 #include "platform/ini_file.h"
 
 namespace ravelo {
@@ -19,6 +20,8 @@ class Registry {
   using Text = std::u16string_view;
 
   static Registry Read();
+  // As Read, but blind to a RegistryOverride.
+  static Registry ReadLasting();
 
   // Changes the user's values as one step, which no other thread or process interrupts. Failure
   // sets the last error.
@@ -32,7 +35,26 @@ class Registry {
   void Set(Text key, Text name, Text value);
 
  private:
+  IniFile overrides_;
   IniFile user_;
+};
+
+// Values that hide the lasting ones, for all processes, until they are withdrawn. The lasting ones
+// are never touched, and the death of the holder withdraws too: nothing can be left behind. There
+// is room for one at a time, which its users arrange with a NamedEvent.
+class RegistryOverride {
+ public:
+  ~RegistryOverride() { Withdraw(); }
+
+  // `values` has a section for each key. Failure sets the last error.
+  bool Publish(const IniFile& values);
+
+  // Safe in a signal handler.
+  void Withdraw();
+
+ private:
+  std::string path_;
+  Descriptor lock_;
 };
 
 }  // namespace ravelo

@@ -1,0 +1,121 @@
+#include "companions/print/office_suite.h"
+
+#include <LibreOfficeKit/LibreOfficeKitEnums.h>
+#include <fmt/core.h>
+#include <glib.h>
+
+#include <LibreOfficeKit/LibreOfficeKit.hxx>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/last_error.h"
+#include "platform/paths.h"
+#include "platform/scoped_path.h"
+#include "platform/spooler.h"
+#include "platform/text.h"
+#include "ravelo/driver.h"
+#include "ravelo/errors.h"
+
+namespace ravelo::office {
+namespace {
+
+struct Suite {
+  lok::Office* office = nullptr;
+  // The document that is being opened.
+  std::string url;
+  std::string password;
+  bool password_asked = false;
+};
+
+std::string FileUrl(std::u16string_view path) {
+  const std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_string(WideToUtf8(path).c_str(), "/", false), g_free);
+  return fmt::format("file://{}", escaped.get());
+}
+
+// The answer goes under the URL that was loaded, not under the payload, which for some formats is a
+// bare name that crashes the suite. A second question means that the password was wrong.
+void AnswerPasswordQuestion(int type, const char* /*payload*/, void* context) {
+  if (type != LOK_CALLBACK_DOCUMENT_PASSWORD) return;
+  Suite& suite = *static_cast<Suite*>(context);
+  const bool worth_trying = !std::exchange(suite.password_asked, true) && !suite.password.empty();
+  suite.office->setDocumentPassword(suite.url.c_str(),
+                                    worth_trying ? suite.password.c_str() : nullptr);
+}
+
+bool Start(Suite& suite) {
+  const std::u16string program_folder = ProgramFolder();
+  if (program_folder.empty()) return Fail(kFileNotFound, "LibreOffice is not installed");
+
+  const std::u16string profile = WorkFolder() + u"profile";
+  if (!CreateFolders(profile + u"/user") ||
+      !CopyFile(InstallFolder() + u"office-profile.xcu",
+                profile + u"/user/registrymodifications.xcu")) {
+    return false;
+  }
+  // Keeps the desktop's settings cache out of the user's home.
+  setenv("XDG_RUNTIME_DIR", WideToUtf8(WorkFolder()).c_str(), 1);
+
+  const std::string install_path = WideToUtf8(program_folder.substr(0, program_folder.size() - 1));
+  suite.office = lok::lok_cpp_init(install_path.c_str(), FileUrl(profile).c_str());
+  if (!suite.office) return Fail(kGeneralFailure, "LibreOffice did not start");
+  suite.office->setOptionalFeatures(LOK_FEATURE_DOCUMENT_PASSWORD);
+  suite.office->registerCallback(AnswerPasswordQuestion, &suite);
+  return true;
+}
+
+}  // namespace
+
+std::u16string ProgramFolder() { return GetFolder(GetPrinterEngine(kPrinterName)); }
+
+std::u16string WorkFolder() {
+  return WithFinalSeparator(Utf8ToWide(std::filesystem::temp_directory_path().native()));
+}
+
+Document::Document(lok::Document* document) : document_(document) {}
+Document::Document(Document&& other) noexcept = default;
+Document::~Document() = default;
+
+std::optional<Document> Document::Open(const Source& source, const std::string& password) {
+  static Suite suite;
+  if (!suite.office && !Start(suite)) return std::nullopt;
+
+  suite.url = FileUrl(source.path);
+  suite.password = password;
+  suite.password_asked = false;
+  // In batch mode a dialog counts as cancelled; otherwise it would wait for ever.
+  const std::string options =
+      "Batch=true" + (source.filter_options.empty() ? "" : ',' + source.filter_options);
+  lok::Document* document = suite.office->documentLoad(suite.url.c_str(), options.c_str());
+  suite.password.clear();
+  if (document) return Document(document);
+
+  if (suite.password_asked) {
+    SetLastError(DRIVER_E_PASSWORD);
+  } else {
+    SetLastError(kGeneralFailure, "the document is damaged or of an unknown format");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Document::Export(const std::string& format,
+                                            const std::string& options) const {
+  const ScopedPath file(WorkFolder() + u"export." + Utf8ToWide(format));
+  if (document_->saveAs(FileUrl(file.path()).c_str(), format.c_str(), options.c_str())) {
+    return ReadFile(file.path());
+  }
+  SetLastError(kGeneralFailure, "LibreOffice could not write the pages");
+  return std::nullopt;
+}
+
+std::string ExportOption(std::string_view name, bool value) {
+  return fmt::format(R"("{}":{{"type":"boolean","value":"{}"}})", name, value);
+}
+
+std::string ExportOption(std::string_view name, int value) {
+  return fmt::format(R"("{}":{{"type":"long","value":"{}"}})", name, value);
+}
+
+}  // namespace ravelo::office

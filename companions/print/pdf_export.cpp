@@ -1,0 +1,79 @@
+#include "companions/print/pdf_export.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+
+namespace ravelo::office {
+namespace {
+
+// LibreOffice writes PDF 1.5, 1.6 and level B of PDF/A. The other versions are labels on these: its
+// files use no compressed objects, map all text to Unicode, and are tagged when they are PDF/A.
+struct Version {
+  int code;
+  int selection;  // The export filter's "SelectPdfVersion".
+  std::string_view header;
+  char conformance;
+};
+
+constexpr Version kVersions[] = {
+    {kPdf14, 15, "%PDF-1.4"}, {kPdf13, 15, "%PDF-1.3"}, {kPdf15, 15, "%PDF-1.5"},
+    {kPdf16, 16, "%PDF-1.6"}, {kPdf17, 16, "%PDF-1.7"}, {kPdf20, 16, "%PDF-1.7"},
+    {kPdfA1b, 1, "", 'B'},    {kPdfA1a, 1, "", 'A'},    {kPdfA2b, 2, "", 'B'},
+    {kPdfA2u, 2, "", 'U'},    {kPdfA3b, 3, "", 'B'},    {kPdfA3u, 3, "", 'U'},
+};
+
+const Version& FindVersion(int code) {
+  const auto* version = std::ranges::find(kVersions, code, &Version::code);
+  return version == std::end(kVersions) ? kVersions[0] : *version;
+}
+
+// Labels keep their length, so that no offset in the file changes.
+void Label(std::string& pdf, const Version& version) {
+  constexpr std::string_view kConformanceTag = "<pdfaid:conformance>";
+  pdf.replace(0, version.header.size(), version.header);
+  if (!version.conformance) return;
+  if (const size_t tag = pdf.rfind(kConformanceTag); tag != std::string::npos) {
+    pdf[tag + kConformanceTag.size()] = version.conformance;
+  }
+}
+
+}  // namespace
+
+AddinOptions ReadAddinOptions() {
+  const IniFile file = IniFile::Load(UserDataFolder() + kDriverIniFolder + kWordAddinFile);
+  if (!file.GetBool(u"General", u"PMFConvert")) return {};
+  return {.bookmarks = file.GetBool(u"BOOKMARKS", u"AutoBookmarks"),
+          .comments = file.GetBool(u"OTHERS", u"Comments"),
+          .tags = file.GetBool(u"TAG", u"AutoTags"),
+          .links_to_other_documents = file.GetBool(u"LINKS", u"CrossDocu"),
+          .named_destinations = file.GetBool(u"LINKS", u"CrossRef")};
+}
+
+std::optional<std::string> ExportPdf(const Document& document, const driver::OutputSettings& output,
+                                     const AddinOptions& addin) {
+  const Version& version = FindVersion(output.version_code);
+  const int quality = std::clamp<int>(output.image_quality, 1, kLosslessImageQuality);
+  const bool lossless = quality == kLosslessImageQuality;
+  const std::string options[] = {
+      ExportOption("SelectPdfVersion", version.selection),
+      ExportOption("Quality", quality),
+      ExportOption("UseLosslessCompression", lossless),
+      ExportOption("ReduceImageResolution", !lossless),
+      ExportOption("ExportFormFields", false),
+      ExportOption("ExportBookmarks", addin.bookmarks),
+      ExportOption("ExportNotes", addin.comments),
+      ExportOption("UseTaggedPDF", addin.tags),
+      ExportOption("ConvertOOoTargetToPDFTarget", addin.links_to_other_documents),
+      ExportOption("ExportBookmarksToPDFDestination", addin.named_destinations),
+  };
+  std::optional<std::string> pdf =
+      document.Export("pdf", fmt::format("{{{}}}", fmt::join(options, ",")));
+  if (pdf) Label(*pdf, version);
+  return pdf;
+}
+
+}  // namespace ravelo::office
