@@ -37,9 +37,8 @@ bool HasLineBreak(Text text) { return text.find_first_of(u"\r\n") != text.npos; 
 }  // namespace
 
 IniFile IniFile::Load(Text path) {
-  const Error earlier = LastError();
+  const LastErrorKeeper keeper;
   const auto bytes = ReadFile(path);
-  SetLastError(earlier.code, earlier.detail);
   return bytes ? Parse(*bytes) : IniFile();
 }
 

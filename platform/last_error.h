@@ -18,6 +18,7 @@ constexpr uint32_t kOutOfMemory = 14;
 constexpr uint32_t kGeneralFailure = 31;
 constexpr uint32_t kSharingViolation = 32;
 constexpr uint32_t kFileExists = 80;
+constexpr uint32_t kWrongPassword = 86;
 constexpr uint32_t kInvalidParameter = 87;
 constexpr uint32_t kBufferOverflow = 111;
 constexpr uint32_t kDiskFull = 112;
@@ -38,6 +39,18 @@ void SetLastError(uint32_t code, std::string_view detail = {});
 bool Fail(uint32_t code, std::string_view detail = {});
 bool Fail(const Error& error);
 bool FailWithErrno();
+
+// Puts the last error back at the end of a scope, whatever happens to it in there.
+class LastErrorKeeper {
+ public:
+  LastErrorKeeper() = default;
+  LastErrorKeeper(const LastErrorKeeper&) = delete;
+  LastErrorKeeper& operator=(const LastErrorKeeper&) = delete;
+  ~LastErrorKeeper() { SetLastError(kept_.code, kept_.detail); }
+
+ private:
+  Error kept_ = LastError();
+};
 
 // The text for one of the platform's own codes; empty for any other.
 std::u16string GetSystemErrorText(uint32_t code);

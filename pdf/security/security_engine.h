@@ -22,6 +22,8 @@ enum EncryptionLevel {
 class SecurityEngine {
  public:
   static constexpr size_t kLongestPassword = 32;  // In bytes; a longer one is cut.
+  static constexpr int kMostChanges = 4;
+  static constexpr int kFullPrinting = 2;
 
   void SetOpenPassword(std::string_view text) { open_password_ = CutText(text, kLongestPassword); }
   void SetOwnerPassword(std::string_view text) {
@@ -59,8 +61,8 @@ class SecurityEngine {
   bool allow_annotate_ = true;
   bool allow_accessibility_ = true;
   bool allow_extraction_ = true;
-  int changes_allowed_ = 4;
-  int printing_allowed_ = 2;
+  int changes_allowed_ = kMostChanges;
+  int printing_allowed_ = kFullPrinting;
 };
 
 // Takes the document's security off, for which owner access is needed. Failure sets the last error.

@@ -1,0 +1,69 @@
+#include "engine/batch_interface.h"
+
+#include "engine/batch_job.h"
+#include "engine/direct_conversion.h"
+#include "engine/job_run.h"
+#include "engine/sources.h"
+#include "environment/siblings.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+// The kinds that do not go through the printer driver.
+bool NeedsNoConverter(std::u16string_view extension) {
+  return IsPdfSource(extension) || (IsDirectConvertType(extension) && GetPellixModule());
+}
+
+bool IsFileSupported(const char16_t* extension) { return NeedsNoConverter(TextOrEmpty(extension)); }
+
+// The eight entries with which both parameter records begin.
+JobCallbacks SharedCallbacks(const auto& params) {
+  return {{params.context, params.pfnRunInThread, params.pfnJobState, params.pfnGetSettings,
+           params.pfnGetDestPath, params.pfnGetPassword, params.pfnIsCancelled,
+           params.pfnOnFileDone}};
+}
+
+BatchJob* CreateJobWith(const JobCallbacks& host) {
+  if (!host.pfnRunInThread || !host.pfnJobState || !host.pfnGetSettings || !host.pfnGetDestPath ||
+      !host.pfnGetPassword || !host.pfnIsCancelled || !host.pfnOnFileDone) {
+    return nullptr;
+  }
+  const auto job = std::make_shared<CBatchJob>(host);
+  job->life.hosts_reference = job;
+  return job.get();
+}
+
+BatchJob* CreateJob(const BatchJobParams* params) {
+  if (!params || !params->pfnOnMessage || !params->pfnOnJobEnd) return nullptr;
+  return CreateJobWith({*params});
+}
+
+BatchJob* CreateJobEx(const BatchJobParamsEx* params) {
+  if (!params || !params->pfnOnReport || !params->pfnOnJobEndEx) return nullptr;
+  JobCallbacks host = SharedCallbacks(*params);
+  host.pfnOnProgress = params->pfnOnProgress;
+  host.pfnOnReport = params->pfnOnReport;
+  host.pfnOnJobEndEx = params->pfnOnJobEndEx;
+  return CreateJobWith(host);
+}
+
+void DestroyJob(BatchJob* job) {
+  if (job) DestroyBatchJob(static_cast<CBatchJob&>(*job));
+}
+
+void AddFile(BatchJob* handle, const char16_t* path) {
+  if (!handle || !path) return;
+  auto& job = static_cast<CBatchJob&>(*handle);
+  if (NeedsNoConverter(GetExtension(path))) job.sources.emplace_back(path);
+}
+
+int StartJob(BatchJob* job) { return job && RunBatchJob(static_cast<CBatchJob&>(*job)); }
+
+}  // namespace
+
+const BatchInterface kBatchEntries = {IsFileSupported, CreateJob, DestroyJob,
+                                      AddFile,         StartJob,  CreateJobEx};
+
+}  // namespace ravelo

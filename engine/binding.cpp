@@ -1,0 +1,44 @@
+// What happens between the loading and the unloading of the module.
+#include "engine/batch_interface.h"
+#include "environment/resource_modules.h"
+#include "environment/siblings.h"
+#include "pdf/host/tables.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+// Holds the language and skin modules while the module is loaded. A missing one is no obstacle.
+class CRaveloApp {
+ public:
+  CRaveloApp() { InitInstance(); }
+  ~CRaveloApp() { ExitInstance(); }
+
+ private:
+  static void InitInstance() {
+    GetResourceModule();
+    GetSkinModule();
+  }
+  static void ExitInstance() { ReleaseResourceModules(); }
+};
+
+const CRaveloApp application;
+
+constinit BatchInterface batch_interface{};
+
+}  // namespace
+}  // namespace ravelo
+
+void BatchInitial(const CoreTable* core) {
+  if (core) ravelo::host::Bind(*core);
+  ravelo::batch_interface = ravelo::kBatchEntries;
+  ravelo::GetPellixModule();
+  ravelo::GetDorvikModule();
+}
+
+void BatchRelease() { ravelo::ReleaseSiblingModules(); }
+
+const BatchInterface* GetBatchInterface(const char16_t* name) {
+  const bool known = ravelo::EqualsIgnoreCase(ravelo::TextOrEmpty(name), u"batchperform");
+  return known ? &ravelo::batch_interface : nullptr;
+}

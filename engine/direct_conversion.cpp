@@ -1,0 +1,85 @@
+#include "engine/direct_conversion.h"
+
+#include "engine/helper_event.h"
+#include "engine/sources.h"
+#include "environment/narrow_text.h"
+#include "environment/siblings.h"
+#include "pdf/document/save.h"
+#include "pdf/security/security_engine.h"
+#include "platform/paths.h"
+#include "ravelo/pellix.h"
+
+namespace ravelo {
+namespace {
+
+int MrcFlags(const BatchSetData& set) {
+  return (set.Mrc ? kPellixMrc : 0) | (set.Searchable ? kPellixSearchable : 0);
+}
+
+void DirectConvertProgressProc(void* job, const char* text) {
+  if (job && text) static_cast<const CBatchJob*>(job)->ReportText(AnsiToWide(text));
+}
+
+// Calls one of Pellix's conversions, which all end in a progress procedure and its context.
+template <typename Proc>
+bool CallPellix(CBatchJob& job, const char* name, auto... arguments) {
+  const Module pellix = GetPellixModule();
+  Proc* convert = pellix.Find<Proc>(name);
+  if (!convert) return Fail(kGeneralFailure, "Pellix does not offer this conversion");
+  return convert(arguments..., DirectConvertProgressProc, &job) == 0;
+}
+
+bool RunMrcPass(CBatchJob& job, const std::u16string& pdf) {
+  return CallPellix<MRCConvertProc>(job, "MRCConvert", MrcFlags(job.set()), pdf.c_str());
+}
+
+bool ConvertPdfCopy(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
+  if (!RemoveFileSecurity(job, copy)) return false;
+  const bool converted = RunMrcPass(job, copy);
+  if (!converted) job.ReportFailure(Message::kMrcLeftOut, {source});
+  RunGrayPass(job, source, copy);
+  return converted;
+}
+
+bool ConvertOtherFormat(CBatchJob& job, const std::u16string& source,
+                        const std::u16string& destination) {
+  if (!CallPellix<DirectConvProc>(job, "DirectConv", WideToUtf8(source).c_str(),
+                                  WideToUtf8(destination).c_str(), job.set().PdfVersion)) {
+    return false;
+  }
+  RunGrayPass(job, source, destination);
+  return true;
+}
+
+}  // namespace
+
+bool IsDirectConvertType(std::u16string_view extension) {
+  return extension == GetExtension(extension) &&
+         HasExtension(extension, {u".ps", u".eps", u".xps", u".oxps", u".msg", u".eml"});
+}
+
+bool CanConvertDirectly(const CBatchJob& job, const std::u16string& source) {
+  if (!GetPellixModule()) return false;
+  if (IsDirectConvertType(GetExtension(source))) return true;
+  return MrcFlags(job.set()) != 0 && IsPdfSource(source);
+}
+
+bool DirectConvert(CBatchJob& job, const std::u16string& source,
+                   const std::u16string& destination) {
+  if (IsPdfSource(source)) return ConvertPdfCopy(job, source, destination);
+  return ConvertOtherFormat(job, source, destination);
+}
+
+bool RemoveFileSecurity(CBatchJob& job, const std::u16string& pdf) {
+  PDFHelperEvent sink(job, pdf);
+  const PdfDocument document = OpenPdfWithEvent(pdf, sink);
+  return document && RemoveSecurity(document.get()) && SavePdfDocument(document.get());
+}
+
+void RunGrayPass(const CBatchJob& job, const std::u16string& source, const std::u16string& pdf) {
+  if (job.set().Grayscale && GetPellixModule() && ConvertR8FromPdf(pdf, pdf) != 0) {
+    job.ReportFailure(Message::kGrayLeftOut, {source});
+  }
+}
+
+}  // namespace ravelo

@@ -1,0 +1,62 @@
+#include "engine/each_file.h"
+
+#include "engine/post_processing.h"
+#include "engine/sources.h"
+#include "environment/temp_names.h"
+#include "platform/files.h"
+#include "platform/scoped_path.h"
+#include "ravelo/errors.h"
+
+namespace ravelo {
+namespace {
+
+// A PDF may be finished in place, but no other source may make way for its own result.
+bool MayReplace(const std::u16string& source, const std::u16string& destination) {
+  if (IsSameFile(source, destination)) {
+    return Fail(DRIVER_E_INVALID_ARG, "the destination is the source itself");
+  }
+  return !IsFile(destination) || CanWrite(destination) ||
+         Fail(DRIVER_E_INVALID_ARG, "the destination cannot be written");
+}
+
+// All the work is done on a draft in the temporary folder. So the destination only ever holds its
+// earlier file or the finished result, never one that still lacks its stamp or its password.
+bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
+                    const std::u16string& destination) {
+  const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
+  if (IsPdfSource(source)) {
+    if (!draft || !CopyPdfSource(job, source, draft.path())) {
+      job.ReportFailure(Message::kFinishingFailed, {destination});
+      return false;
+    }
+  } else if (!draft || !MayReplace(source, destination)) {
+    ReportConversionFailure(job, source);
+    return false;
+  } else if (!ConvertToPdf(job, source, draft.path())) {
+    return false;
+  }
+  const CurrentFileScope current_file(job, source);
+  return FinishResult(job, draft.path(), destination);
+}
+
+}  // namespace
+
+bool ConvertEachFile(CBatchJob& job) {
+  for (const std::u16string& source : job.sources) {
+    if (job.HostWantsToCancel()) {
+      job.CancelBatchJob();
+      return false;
+    }
+    const std::u16string destination = job.AskForDestination(source);
+    if (destination.empty()) continue;
+
+    SetLastError(0);
+    if (ConvertOneFile(job, source, destination)) continue;
+    job.had_error = true;
+    // A host may have taken the name with an empty file.
+    if (!IsSameFile(source, destination)) RemoveFileIfEmpty(destination);
+  }
+  return true;
+}
+
+}  // namespace ravelo

@@ -1,0 +1,54 @@
+#include "engine/sources.h"
+
+#include "engine/catch_failure.h"
+#include "engine/direct_conversion.h"
+#include "environment/siblings.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "ravelo/errors.h"
+
+namespace ravelo {
+namespace {
+
+void ReportSourceStatus(const CBatchJob& job, const std::u16string& source, int status) {
+  const JobCallbacks& host = job.callbacks;
+  if (host.pfnOnReport) host.pfnOnReport(nullptr, source.c_str(), status, host.context);
+}
+
+}  // namespace
+
+bool IsPdfSource(std::u16string_view path) { return HasExtension(path, {u".pdf", u".cpy"}); }
+
+bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
+  if (!CopyFile(source, copy)) return false;
+  const CurrentFileScope current_file(job, source);
+  if (CanConvertDirectly(job, source)) {
+    DirectConvert(job, source, copy);
+  } else if (job.set().Grayscale && GetPellixModule() && RemoveFileSecurity(job, copy)) {
+    RunGrayPass(job, source, copy);
+  }
+  return true;
+}
+
+bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16string& destination) {
+  job.ReportJobMessage(Message::kConverting, {source});
+  const bool converted = CatchFailure([&] {
+    return CanConvertDirectly(job, source) ? DirectConvert(job, source, destination)
+                                           : Fail(DRIVER_E_NO_CONVERTER);
+  });
+  if (!converted) {
+    ReportConversionFailure(job, source);
+    return false;
+  }
+  job.ReportJobMessage(Message::kConverted, {source});
+  ReportSourceStatus(job, source, kStatusDone);
+  return true;
+}
+
+void ReportConversionFailure(const CBatchJob& job, const std::u16string& source) {
+  job.ReportFailure(Message::kConversionFailed, {source});
+  job.ReportProgress(kProgressSourceFailed);
+  ReportSourceStatus(job, source, kStatusFailed);
+}
+
+}  // namespace ravelo

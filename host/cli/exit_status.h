@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ravelo::cli {
+
+enum ExitStatus { kAllDone = 0, kSomethingFailed = 1, kWrongUsage = 2, kInterrupted = 130 };
+
+// Ends the command with a line on stderr.
+class CommandError : public std::runtime_error {
+ public:
+  explicit CommandError(const std::string& text, ExitStatus status = kSomethingFailed)
+      : std::runtime_error(text), status_(status) {}
+  ExitStatus status() const { return status_; }
+
+ private:
+  ExitStatus status_;
+};
+
+}  // namespace ravelo::cli

@@ -1,0 +1,71 @@
+#include "host/cli/folder_destinations.h"
+
+#include <fmt/core.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cerrno>
+
+#include "host/cli/exit_status.h"
+#include "host/cli/reasons.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace ravelo::cli {
+namespace {
+
+// A link that leads nowhere has the name too.
+bool Exists(const std::u16string& path) {
+  struct stat status;
+  return lstat(WideToUtf8(path).c_str(), &status) == 0;
+}
+
+}  // namespace
+
+FolderDestinations::FolderDestinations(const std::string& folder, bool overwrite,
+                                       const std::vector<std::u16string>& sources)
+    : folder_(WithFinalSeparator(Utf8ToWide(folder))), overwrite_(overwrite) {
+  if (!CreateFolders(folder_))
+    throw CommandError(WithLastError("cannot make the folder " + folder));
+  if (overwrite) {
+    for (const std::u16string& source : sources) sources_.insert(IdOf(source));
+  }
+}
+
+std::u16string FolderDestinations::Next(const std::u16string& source) {
+  claim_ = {};
+  const std::u16string title = GetFileTitleFromPath(source);
+  std::u16string name = title + u".pdf";
+  while (!Take(name, source)) name = title + u'_' + IntToWString(++last_number_[title]) + u".pdf";
+  return folder_ + name;
+}
+
+FolderDestinations::FileId FolderDestinations::IdOf(const std::u16string& path) {
+  struct stat status {};
+  stat(WideToUtf8(path).c_str(), &status);
+  return {status.st_dev, status.st_ino};
+}
+
+bool FolderDestinations::Take(const std::u16string& name, const std::u16string& source) {
+  const std::u16string path = folder_ + name;
+  if (!overwrite_) return Claim(name) && !Exists(path);
+  const bool is_another_source =
+      Exists(path) && sources_.contains(IdOf(path)) && !IsSameFile(path, source);
+  return !is_another_source && overwritten_.insert(name).second;
+}
+
+// An empty file would hold the name too, but a killed command would leave it behind as a broken
+// result. An abstract socket's name goes with its process.
+bool FolderDestinations::Claim(const std::u16string& name) {
+  const auto [device, inode] = IdOf(folder_);
+  sockaddr_un address{AF_UNIX};
+  fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "ravelo/{:x}/{:x}/{:x}",
+                   device, inode, std::hash<std::u16string>()(name));
+  claim_ = Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  return bind(claim_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
+         errno != EADDRINUSE;
+}
+
+}  // namespace ravelo::cli

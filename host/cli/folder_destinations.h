@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/descriptor.h"
+
+namespace ravelo::cli {
+
+// Names results after their sources in one folder, and numbers a name that is taken: "a_1.pdf".
+// Even when overwriting, a name counts as taken by another source and by an earlier result.
+class FolderDestinations {
+ public:
+  // Makes the folder; throws CommandError when that fails.
+  FolderDestinations(const std::string& folder, bool overwrite,
+                     const std::vector<std::u16string>& sources);
+
+  // No other command gets the same name before this one asks for its next.
+  std::u16string Next(const std::u16string& source);
+
+ private:
+  using FileId = std::pair<dev_t, ino_t>;
+
+  static FileId IdOf(const std::u16string& path);
+  bool Take(const std::u16string& name, const std::u16string& source);
+  bool Claim(const std::u16string& name);
+
+  std::u16string folder_;
+  bool overwrite_;
+  std::set<FileId> sources_;
+  std::set<std::u16string> overwritten_;
+  std::map<std::u16string, int> last_number_;  // By title.
+  Descriptor claim_;
+};
+
+}  // namespace ravelo::cli

@@ -1,0 +1,99 @@
+#include "host/cli/job_commands.h"
+
+#include "host/cli/folder_destinations.h"
+#include "host/cli/interruption.h"
+#include "host/cli/job.h"
+#include "host/cli/reasons.h"
+#include "host/cli/setting_sets.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace ravelo::cli {
+namespace {
+
+int ModeOf(Subcommand subcommand) {
+  switch (subcommand) {
+    case Subcommand::kCombine:
+      return kModeCombine;
+    case Subcommand::kLayer:
+      return kModeLayers;
+    case Subcommand::kPackage:
+      return kModePackage;
+    default:
+      return kModeEachFile;
+  }
+}
+
+Job MakeJob(const Options& options, Console& console) {
+  const BatchJobSettings settings{
+      .Mode = ModeOf(options.subcommand),
+      .LayerPlacement = options.position,
+      .PackageCover = options.first_is_cover,
+      .LayerFlag = options.repeat_last_page,
+      .CombineFlag = options.bookmark_files,
+      .SetData = SettingSets(options.sets_file).Find(options.set_title),
+  };
+  return {settings, Passwords(options.password_file), console};
+}
+
+// The job would drop these without a word.
+bool IsSupported(const std::u16string& source) {
+  return Batch().IsFileSupported(GetExtension(source).c_str()) ||
+         Fail(kInvalidParameter, "this kind of file is not supported");
+}
+
+// The files that pass the test, which sets the last error for the others. Those are named.
+std::vector<std::u16string> SelectSources(const Options& options, Console& console,
+                                          bool (*test)(const std::u16string&)) {
+  std::vector<std::u16string> sources;
+  for (const std::string& file : options.files) {
+    if (std::u16string source = Utf8ToWide(file); test(source)) {
+      sources.push_back(std::move(source));
+    } else {
+      console.Error(WithLastError(file));
+    }
+  }
+  return sources;
+}
+
+ExitStatus RunJob(Job& job, const Options& options, const std::vector<std::u16string>& sources,
+                  Job::Destinations destinations) {
+  CatchInterruption();
+  const bool done = job.Run(sources, std::move(destinations));
+  if (WasInterrupted()) return kInterrupted;
+  return done && sources.size() == options.files.size() ? kAllDone : kSomethingFailed;
+}
+
+// Found out before the work is done, not after it.
+void CheckOutputFile(const std::string& output) {
+  const std::u16string path = Utf8ToWide(output);
+  const std::u16string folder = GetFolder(path) + u'.';
+  if (GetPathKind(path) == PathKind::kFolder) throw CommandError(output + ": this is a folder");
+  if (GetPathKind(folder) != PathKind::kFolder) {
+    throw CommandError(output + ": its folder does not exist");
+  }
+  if (!CanWrite(folder)) throw CommandError(output + ": its folder cannot be written");
+}
+
+}  // namespace
+
+ExitStatus Convert(const Options& options, Console& console) {
+  Job job = MakeJob(options, console);
+  const auto sources = SelectSources(options, console, [](const std::u16string& source) {
+    return OpenForReading(source) && IsSupported(source);
+  });
+  FolderDestinations folder(options.output, options.overwrite, sources);
+  return RunJob(job, options, sources, [&](const auto& source) { return folder.Next(source); });
+}
+
+ExitStatus Join(const Options& options, Console& console) {
+  Job job = MakeJob(options, console);
+  CheckOutputFile(options.output);
+  // A missing source goes to the job, which names it and joins the others even if only one is left.
+  const auto sources = SelectSources(options, console, IsSupported);
+  if (sources.size() < 2) throw CommandError("combining needs two sources of a supported kind");
+  return RunJob(job, options, sources, [&](const auto&) { return Utf8ToWide(options.output); });
+}
+
+}  // namespace ravelo::cli

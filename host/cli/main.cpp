@@ -1,0 +1,67 @@
+// The `ravelo` command is an ordinary host: it hands the module its tables and uses its exports.
+#include <fmt/core.h>
+
+#include <csignal>
+
+#include "host/cli/console.h"
+#include "host/cli/job_commands.h"
+#include "host/cli/options.h"
+#include "host/cli/setting_sets.h"
+#include "host/pdf/core_table.h"
+#include "ravelo/batch.h"
+
+namespace ravelo::cli {
+namespace {
+
+struct ModuleBinding {
+  ModuleBinding() { BatchInitial(pdfhost::GetCoreTable()); }
+  ~ModuleBinding() { BatchRelease(); }
+};
+
+ExitStatus ListSets(const Options& options) {
+  for (const std::string& title : SettingSets(options.sets_file).Titles()) {
+    fmt::print("{}\n", title);
+  }
+  return kAllDone;
+}
+
+ExitStatus Run(const Options& options, Console& console) {
+  const ModuleBinding binding;
+  switch (options.subcommand) {
+    case Subcommand::kConvert:
+      return Convert(options, console);
+    case Subcommand::kCombine:
+    case Subcommand::kLayer:
+    case Subcommand::kPackage:
+      return Join(options, console);
+    case Subcommand::kSets:
+      return ListSets(options);
+  }
+  return kWrongUsage;
+}
+
+}  // namespace
+}  // namespace ravelo::cli
+
+int main(int argc, char** argv) {
+  using namespace ravelo::cli;
+
+  // A closed pipe or a file that may not grow is a failed write, not the end of the batch.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  const auto parsed = ParseOptions(argc, argv);
+  const Options* options = std::get_if<Options>(&parsed);
+  if (!options) return std::get<ExitStatus>(parsed);
+
+  Console console(options->verbose, options->quiet);
+  try {
+    return Run(*options, console);
+  } catch (const CommandError& error) {
+    console.Error(error.what());
+    return error.status();
+  } catch (const std::exception& error) {
+    console.Error(error.what());
+    return kSomethingFailed;
+  }
+}

@@ -1,0 +1,105 @@
+#include "host/cli/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ravelo::cli {
+namespace {
+
+// The job takes the position as a number, in which a leading 0 would be lost.
+std::string CheckPosition(const std::string& text) {
+  const bool valid = !text.empty() && text.size() <= 2 &&
+                     text.find_first_not_of("012345678") == text.npos &&
+                     (text.front() != '0' || text.back() == '0');
+  return valid ? "" : "a position is a digit from 0 to 8, or two such digits from 10 to 88";
+}
+
+std::string CheckNotEmpty(const std::string& text) {
+  return text.empty() ? "the path is empty" : "";
+}
+
+CLI::App& AddSubcommand(CLI::App& app, Options& options, Subcommand subcommand, const char* name,
+                        const char* description) {
+  CLI::App& added = *app.add_subcommand(name, description);
+  added.callback([&options, subcommand] { options.subcommand = subcommand; });
+  added.footer("`ravelo --help` lists the options that all subcommands share.");
+  return added;
+}
+
+CLI::App& AddJoiningSubcommand(CLI::App& app, Options& options, Subcommand subcommand,
+                               const char* name, const char* description) {
+  CLI::App& added = AddSubcommand(app, options, subcommand, name, description);
+  added.add_option("FILE", options.files, "Two or more sources")->required()->expected(2, -1);
+  added.add_option("-o,--output", options.output, "The result")
+      ->option_text("OUT.pdf")
+      ->check(CheckNotEmpty)
+      ->required();
+  return added;
+}
+
+void AddJobSubcommands(CLI::App& app, Options& options) {
+  CLI::App& convert =
+      AddSubcommand(app, options, Subcommand::kConvert, "convert", "Make one PDF of each file");
+  convert.add_option("FILE", options.files, "The sources")->required();
+  convert.add_option("-o,--output", options.output, "The folder for the results")
+      ->option_text("DIR")
+      ->check(CheckNotEmpty)
+      ->required();
+  convert.add_flag("--overwrite", options.overwrite,
+                   "Replace a file in place of numbering the result");
+
+  AddJoiningSubcommand(app, options, Subcommand::kCombine, "combine",
+                       "Join the files into one PDF, one after the other")
+      .add_flag("--bookmark-files", options.bookmark_files, "Give each source a bookmark");
+
+  CLI::App& layer = AddJoiningSubcommand(app, options, Subcommand::kLayer, "layer",
+                                         "Lay the files over one another, each on its own layer");
+  layer
+      .add_option("--position", options.position,
+                  "Where pages meet: 0 centre, 1-4 the corners clockwise from the top left,\n"
+                  "5-8 the edges clockwise from the top; two digits name a point of the lower\n"
+                  "page and one of the upper page")
+      ->option_text("N")
+      ->check(CheckPosition);
+  layer.add_flag("--repeat-last-page", options.repeat_last_page,
+                 "Repeat the last page of a shorter source");
+
+  AddJoiningSubcommand(app, options, Subcommand::kPackage, "package",
+                       "Bind the files into one PDF package")
+      .add_flag("--first-is-cover", options.first_is_cover, "Use the first file as the cover");
+}
+
+void AddSharedOptions(CLI::App& app, Options& options) {
+  app.add_option("--sets", options.sets_file, "The setting-set file (default: the user's)")
+      ->option_text("INI")
+      ->check(CheckNotEmpty);
+  app.add_option("--set", options.set_title, "The setting set (default: the first)")
+      ->option_text("TITLE");
+  app.add_option("--password-file", options.password_file,
+                 "Passwords to try, one a line (default: ask at a terminal)")
+      ->option_text("FILE")
+      ->check(CheckNotEmpty);
+  CLI::Option* verbose = app.add_flag("--verbose", options.verbose, "Show every status message");
+  app.add_flag("--quiet", options.quiet, "Show errors only, without a progress line")
+      ->excludes(verbose);
+}
+
+}  // namespace
+
+std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
+  Options options;
+  CLI::App app("Converts documents, images and PDFs to PDF, in batches.", "ravelo");
+  app.set_version_flag("--version", "ravelo " RAVELO_VERSION);
+  app.fallthrough()->require_subcommand(1);
+  AddSharedOptions(app, options);
+  AddJobSubcommands(app, options);
+  AddSubcommand(app, options, Subcommand::kSets, "sets", "List the setting sets");
+
+  try {
+    app.parse(argc, argv);
+    return options;
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? kAllDone : kWrongUsage;
+  }
+}
+
+}  // namespace ravelo::cli

@@ -1,0 +1,77 @@
+#include "host/cli/passwords.h"
+
+#include <fmt/core.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <utility>
+
+#include "host/cli/console.h"
+#include "host/cli/exit_status.h"
+#include "host/cli/interruption.h"
+#include "host/cli/reasons.h"
+
+namespace ravelo::cli {
+namespace {
+
+// A stream, so that the passwords may also come through a pipe.
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (line.ends_with('\r')) line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  if (!file.eof() && !FailWithErrno()) throw CommandError(WithLastError(path));
+  return lines;
+}
+
+// Empty after Ctrl-C.
+std::string ReadTypedLine() {
+  constexpr int kPollMilliseconds = 100;
+  pollfd input{STDIN_FILENO, POLLIN};
+  while (poll(&input, 1, kPollMilliseconds) <= 0) {
+    if (WasInterrupted()) return {};
+  }
+  std::string line;
+  for (char typed; read(STDIN_FILENO, &typed, 1) == 1 && typed != '\n';) line += typed;
+  return line;
+}
+
+std::optional<std::string> AskAtTerminal(const std::string& document, bool again) {
+  termios usual;
+  if (WasInterrupted() || tcgetattr(STDIN_FILENO, &usual) != 0) return std::nullopt;
+  termios without_echo = usual;
+  without_echo.c_lflag &= ~ECHO;
+  tcsetattr(STDIN_FILENO, TCSANOW, &without_echo);
+
+  const std::string prompt =
+      fmt::format("{}Password for {} (Enter skips it): ", again ? "That was not it. " : "",
+                  Printable(document));
+  std::fputs(prompt.c_str(), stderr);
+  std::string password = ReadTypedLine();
+  tcsetattr(STDIN_FILENO, TCSANOW, &usual);
+  std::fputc('\n', stderr);
+  if (password.empty()) return std::nullopt;
+  return password;
+}
+
+}  // namespace
+
+Passwords::Passwords(const std::string& file) {
+  if (!file.empty()) listed_ = ReadLines(file);
+}
+
+std::optional<std::string> Passwords::Next(const std::string& document) {
+  const bool again = std::exchange(refused_, false);
+  if (!listed_) return AskAtTerminal(document, again);
+  if (!again) next_ = 0;
+  if (next_ == listed_->size()) return std::nullopt;
+  return (*listed_)[next_++];
+}
+
+}  // namespace ravelo::cli

@@ -1,0 +1,111 @@
+/* How a host converts files: it binds the module, takes the batch interface, and runs jobs.
+ *
+ * The functions are called on the host's thread. A job's callbacks run on its worker thread, and
+ * those for passwords and messages also on a print thread while the worker waits for it. */
+#pragma once
+
+#include "ravelo/api.h"
+#include "ravelo/host/core.h"
+#include "ravelo/settings.h"
+
+/* The codes of pfnOnProgress. The first three come from printed documents and images only. */
+enum {
+  kProgressDocumentStarted = 0,
+  kProgressPage = 1, /* The value is the page's number, from 1. */
+  kProgressDocumentFinished = 2,
+  kProgressSourceFailed = 3,
+  kProgressCancelled = 4,
+};
+
+/* How a job, or the conversion of one source, ended. */
+enum { kStatusFailed = -1, kStatusDone = 0, kStatusCancelled = 1 };
+
+/* Whether the job gets a worker thread; without one it runs inside StartJob. */
+typedef bool (*BatchRunInThreadProc)(void* context);
+
+/* Called before and after the run. A true answer after it makes the job destroy itself. */
+typedef bool (*BatchJobStateProc)(void* context);
+
+/* Answers the job's settings, in the buffer or elsewhere; null fails the job. */
+typedef const BatchJobSettings* (*BatchGetSettingsProc)(BatchJobSettings* buffer, void* context);
+
+/* Where a source's result goes; an empty answer skips the source. The modes that make one result
+ * ask once, with the first source's folder, and fail on an empty answer. A file at that path is
+ * replaced by the finished result, or else left alone unless it is empty. */
+typedef void (*BatchGetDestPathProc)(char16_t* path, int capacity, const char16_t* source,
+                                     void* context);
+
+/* Non-zero when the buffer holds a password. Asked until one is accepted or the answer is 0. */
+typedef int (*BatchGetPasswordProc)(char* buffer, int size, const char16_t* document,
+                                    void* context);
+
+/* Polled between sources. */
+typedef bool (*BatchIsCancelledProc)(void* context);
+
+typedef void (*BatchFileDoneProc)(const char16_t* result, void* context);
+typedef void (*BatchProgressProc)(int code, int value, void* context);
+
+/* A status message. During the call the thread's last error is the reason when the message tells of
+ * a failure, kWrongPassword when it tells of one refused password, and otherwise 0. */
+typedef void (*BatchMessageProc)(const char16_t* text, void* context);
+
+/* Either a status message as above, without a file; or, without a text, the status of the
+ * conversion of a source that is not a PDF. */
+typedef void (*BatchReportProc)(const char16_t* text, const char16_t* file, int status,
+                                void* context);
+
+/* Every callback but pfnOnProgress is required. */
+typedef struct BatchJobParams {
+  void* context;
+  BatchRunInThreadProc pfnRunInThread;
+  BatchJobStateProc pfnJobState;
+  BatchGetSettingsProc pfnGetSettings;
+  BatchGetDestPathProc pfnGetDestPath;
+  BatchGetPasswordProc pfnGetPassword;
+  BatchIsCancelledProc pfnIsCancelled;
+  BatchFileDoneProc pfnOnFileDone;
+  BatchMessageProc pfnOnMessage;
+  void (*pfnOnJobEnd)(void* context);
+  BatchProgressProc pfnOnProgress;
+} BatchJobParams;
+
+/* The same, with a status for each source and for the job. */
+typedef struct BatchJobParamsEx {
+  void* context;
+  BatchRunInThreadProc pfnRunInThread;
+  BatchJobStateProc pfnJobState;
+  BatchGetSettingsProc pfnGetSettings;
+  BatchGetDestPathProc pfnGetDestPath;
+  BatchGetPasswordProc pfnGetPassword;
+  BatchIsCancelledProc pfnIsCancelled;
+  BatchFileDoneProc pfnOnFileDone;
+  void* ignored[2];
+  BatchProgressProc pfnOnProgress;
+  BatchReportProc pfnOnReport;
+  void (*pfnOnJobEndEx)(int status, void* context);
+} BatchJobParamsEx;
+
+typedef struct BatchJob BatchJob;
+
+typedef struct BatchInterface {
+  /* Takes an extension such as ".docx", or the whole path of a PDF. */
+  bool (*IsFileSupported)(const char16_t* extension);
+  /* Null when a required callback is missing. */
+  BatchJob* (*CreateJob)(const BatchJobParams* params);
+  /* Waits for the job's worker, unless it is called from there. */
+  void (*DestroyJob)(BatchJob* job);
+  /* Before StartJob. A file of a kind that is not supported is dropped without a word. */
+  void (*AddFile)(BatchJob* job, const char16_t* path);
+  /* Non-zero when the job was started or has run. */
+  int (*StartJob)(BatchJob* job);
+  BatchJob* (*CreateJobEx)(const BatchJobParamsEx* params);
+} BatchInterface;
+
+/* Fetches the host's PDF tables, fills the batch interface and loads the sibling modules. */
+RAVELO_API void BatchInitial(const CoreTable* core);
+
+/* Lets go of the sibling modules. */
+RAVELO_API void BatchRelease(void);
+
+/* The interface for the name "batchperform", in any letter case; null for any other. */
+RAVELO_API const BatchInterface* GetBatchInterface(const char16_t* name);
