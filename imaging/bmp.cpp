@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kFileSizeField = 2;
 constexpr size_t kDataOffsetField = 10;
 constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kDataSizeField = 34;
 
 // The sizes of the information header's versions.
 constexpr uint32_t kCoreHeader = 12;
@@ -26,6 +27,7 @@ enum Compression { kUncompressed, kRle8, kRle4, kBitFields };
 struct Header {
   uint32_t size = 0;
   KitInfo info;
+  bool run_length_coded = false;
   bool has_alpha = false;
 };
 
@@ -50,6 +52,7 @@ Header ReadHeader(std::string_view bytes) {
   }
   header.info.resolution = {ResolutionUnit::kMetre, WholeResolution(file.I32(38)),
                             WholeResolution(file.I32(42))};
+  header.run_length_coded = compression == kRle8 || compression == kRle4;
   header.has_alpha =
       compression == kBitFields && header.size >= kAlphaMaskHeader && file.U32(66) != 0;
   return header;
@@ -73,28 +76,34 @@ void PutNumber(std::string& bytes, size_t offset, uint32_t number) {
   for (size_t i = 0; i < sizeof number; ++i) bytes[offset + i] = static_cast<char>(number >> 8 * i);
 }
 
-std::string WithHeaderResized(std::string_view bytes, uint32_t from, uint32_t to) {
+// With a common header, and with the two sizes put right that viewers ignore and writers get wrong.
+std::string Normalize(std::string_view bytes, const Header& header) {
   const Fields file(bytes, ByteOrder::kLittle);
-  std::string result(file.Bytes(0, kFileHeaderSize + from));
-  result.resize(kFileHeaderSize + to);
-  result += bytes.substr(kFileHeaderSize + from);
+  const uint32_t size = CommonHeaderSize(header.size);
+  std::string result(file.Bytes(0, kFileHeaderSize + header.size));
+  result.resize(kFileHeaderSize + size);
+  result += bytes.substr(kFileHeaderSize + header.size);
   PutNumber(result, kFileSizeField, result.size());
-  PutNumber(result, kDataOffsetField, file.U32(kDataOffsetField) + to - from);
-  PutNumber(result, kFileHeaderSize, to);
+  PutNumber(result, kDataOffsetField, file.U32(kDataOffsetField) + size - header.size);
+  PutNumber(result, kFileHeaderSize, size);
+  if (size != kCoreHeader && !header.run_length_coded) PutNumber(result, kDataSizeField, 0);
   return result;
 }
 
 KitImage Decode(std::string_view bytes) {
   const Header header = ReadHeader(bytes);
-  CheckImageSize(header.info.width, header.info.height);
-  CheckDepth(header.info.bits);
+  const KitInfo& info = header.info;
+  CheckImageSize(info.width, info.height);
+  CheckDepth(info.bits);
 
-  std::string resized;
-  if (const uint32_t size = CommonHeaderSize(header.size); size != header.size) {
-    resized = WithHeaderResized(bytes, header.size, size);
-    bytes = resized;
-  }
-  return DecodeWithMagick({bytes, "BMP", header.info.bits <= 8 ? 8u : header.has_alpha ? 32 : 24});
+  const Fields file(bytes, ByteOrder::kLittle);
+  const uint64_t data_size = header.run_length_coded
+                                 ? file.U32(kDataSizeField)
+                                 : (uint64_t{info.width} * info.bits + 31) / 32 * 4 * info.height;
+  if (file.U32(kDataOffsetField) + data_size > file.size()) throw CutOffFailure();
+
+  const uint32_t bits = info.bits <= 8 ? 8 : header.has_alpha ? 32 : 24;
+  return DecodeWithMagick({Normalize(bytes, header), "BMP", bits});
 }
 
 }  // namespace

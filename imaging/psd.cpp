@@ -7,7 +7,10 @@
 namespace ravelo {
 namespace {
 
+constexpr size_t kModeField = 24;
 constexpr size_t kHeaderSize = 26;
+
+KitFailure DamagedHeader() { return {KitError::kPsdHeader, "the PSD header is damaged"}; }
 
 uint64_t RoundUpToEven(uint64_t size) { return size + size % 2; }
 
@@ -32,15 +35,36 @@ Resolution FindResolution(const Fields& resources) {
 PsdInfo ReadHeader(std::string_view bytes) {
   const Fields file(bytes, ByteOrder::kBig);
   const uint16_t version = file.U16(4);
-  if (version != 1 && version != 2) {
-    throw KitFailure{KitError::kPsdHeader, "the PSD header is damaged"};
-  }
+  if (version != 1 && version != 2) throw DamagedHeader();
   PsdInfo info{{file.U32(18), file.U32(14), uint32_t{file.U16(12)} * file.U16(22)},
-               static_cast<PsdColorMode>(file.U16(24))};
+               static_cast<PsdColorMode>(file.U16(kModeField))};
   const uint64_t resources = kHeaderSize + 4 + file.U32(kHeaderSize);
   info.resolution =
       FindResolution(Fields(file.Bytes(resources + 4, file.U32(resources)), ByteOrder::kBig));
   return info;
+}
+
+// ImageMagick 6 refuses every indexed file. As a duotone file it gives the indices for gray levels.
+KitImage DecodeIndexed(std::string_view bytes) {
+  std::string duotone(bytes);
+  duotone[kModeField + 1] = static_cast<char>(PsdColorMode::kDuotone);
+  KitImage image = DecodeWithMagick({duotone, "PSD", 8});
+
+  const Fields file(bytes, ByteOrder::kBig);
+  const size_t count = image.palette.size();
+  if (file.U32(kHeaderSize) != 3 * count) throw DamagedHeader();
+  for (size_t i = 0; i < count; ++i) {
+    const size_t red = kHeaderSize + 4 + i;
+    image.palette[i] = {file.U8(red), file.U8(red + count), file.U8(red + 2 * count)};
+  }
+  return image;
+}
+
+KitImage Decode(std::string_view bytes) {
+  const PsdInfo info = ReadHeader(bytes);
+  CheckImageSize(info.width, info.height);
+  if (info.color_mode == PsdColorMode::kIndexed) return DecodeIndexed(bytes);
+  return DecodeWithMagick({bytes, "PSD", FitsPalette(info.color_mode) ? 8u : 24});
 }
 
 }  // namespace
@@ -50,12 +74,7 @@ std::optional<PsdInfo> KitPsdInfo(const KitSource& source) {
 }
 
 std::optional<KitImage> KitReadPsd(const KitSource& source, uint32_t bits) {
-  return CatchKitFailure([&] {
-    const PsdInfo info = ReadHeader(source.Bytes());
-    CheckImageSize(info.width, info.height);
-    const uint32_t decoded_bits = FitsPalette(info.color_mode) ? 8 : 24;
-    return ToDepth(DecodeWithMagick({source.Bytes(), "PSD", decoded_bits}), bits);
-  });
+  return CatchKitFailure([&] { return ToDepth(Decode(source.Bytes()), bits); });
 }
 
 }  // namespace ravelo
