@@ -57,7 +57,9 @@ Palette PaletteOf(std::string_view components) {
 Palette DisplayPalette() {
   Palette palette{};
   for (int i = 0; i < 16; ++i) {
-    const auto level = [i](int bit) { return static_cast<uint8_t>((i >> bit & 1) * 170 + i / 8 * 85); };
+    const auto level = [i](int bit) {
+      return static_cast<uint8_t>((i >> bit & 1) * 170 + i / 8 * 85);
+    };
     palette[i] = {level(2), level(1), level(0)};
   }
   return palette;
@@ -70,7 +72,8 @@ Palette ReadPalette(const Header& header, const Fields& file, size_t end_of_pixe
   constexpr size_t kPaletteSize = 3 * 256;
   if (header.bits() == 8) {
     const size_t rest = file.size() - end_of_pixels;
-    if (rest > 0 && rest <= kPaletteSize && file.U8(end_of_pixels) == kPaletteMark) throw CutOffFailure();
+    if (rest > 0 && rest <= kPaletteSize && file.U8(end_of_pixels) == kPaletteMark)
+      throw CutOffFailure();
     const size_t start = file.size() - kPaletteSize;
     const bool has_palette = rest > kPaletteSize && file.U8(start - 1) == kPaletteMark;
     return has_palette ? PaletteOf(file.Bytes(start, kPaletteSize)) : GrayRamp();

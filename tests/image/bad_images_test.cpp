@@ -1,0 +1,98 @@
+#include "platform/last_error.h"
+#include "ravelo/errors.h"
+#include "tests/image/samples.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr uint32_t kKitNoMemory = IMG_E_KIT + 1;
+
+class BadImages : public ImageTest {
+ protected:
+  BadImages() { WriteQuarterPictures(); }
+
+  static std::string Sample(const std::string& name, const std::string& options = "") {
+    Make("convert colors.ppm " + options + " " + name);
+    return Read(name);
+  }
+
+  // The error of a refusal, which has a reason, prints nothing and leaves nothing behind.
+  uint32_t Refusal(const std::string& bytes, const std::string& name = "bad") {
+    Write(name, bytes);
+    SetLastError(0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Convert(name));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(LastError().detail, "");
+    EXPECT_FALSE(Exists("out.pdf"));
+    EXPECT_THAT(TemporaryFiles(), ::testing::IsEmpty());
+    return GetLastError();
+  }
+};
+
+TEST_F(BadImages, CutOffFilesAreRefused) {
+  const std::string noise = "-resize 200x200! -seed 1 +noise random";
+  for (const std::string name : {"a.bmp", "a.gif", "a.jpg", "a.jp2", "a.j2k", "a.pcd", "a.pcx",
+                                 "a.png", "a.psd", "a.tga", "a.tif", "a.wbmp"}) {
+    const std::string whole = Sample(name, noise);
+    for (const size_t size : {size_t{9}, whole.size() / 3}) {
+      SCOPED_TRACE(name + " " + std::to_string(size));
+      EXPECT_EQ(Refusal(whole.substr(0, size), name) & 0xFFFF0000, IMG_E_KIT);
+    }
+  }
+  const std::string progressive = Sample("a.jpg", noise + " -interlace plane");
+  EXPECT_EQ(Refusal(progressive.substr(0, progressive.rfind("\xFF\xDA"))), IMG_E_KIT + 9);
+}
+
+TEST_F(BadImages, AFileThatLacksOnlyItsEndMarkIsWhole) {
+  for (const auto& [name, mark_size] : {std::pair{"a.jpg", 2}, {"a.png", 12}, {"a.gif", 1}}) {
+    const std::string whole = Sample(name);
+    EXPECT_TRUE(ConvertBytes(whole.substr(0, whole.size() - mark_size))) << name;
+  }
+}
+
+TEST_F(BadImages, HeadersThatClaimTooManyPixelsAreRefused) {
+  const std::string huge = Big(60000, 2) + Big(60000, 2);
+  const std::string jpeg = Sample("a.jpg");
+  const std::string gif = Sample("a.gif");
+  const std::string claims[] = {
+      Patched(Sample("a.bmp"), 18, Little(INT32_MAX, 4) + Little(INT32_MIN, 4)),
+      Patched(gif, gif.find(Bytes({',', 0, 0, 0, 0})) + 5, huge),
+      Patched(jpeg, jpeg.find("\xFF\xC0") + 5, huge),
+      Patched(Sample("a.j2k"), 8, huge + huge),
+      Patched(Patched(Sample("a.pcx"), 8, huge), 66, "\xFF\xFF"),
+      Patched(Sample("a.psd"), 14, huge + huge),
+      Patched(Sample("a.tga"), 12, huge),
+      TiffOf({{{{256, 60000}, {257, 60000}}}}),
+      // The checksum is that of the header of 65536 by 65536 pixels.
+      Patched(Sample("a.png"), 16,
+              Big(65536, 4) + Big(65536, 4) + Bytes({8, 3, 0, 0, 0}) + Big(0x5B5AC0D1, 4)),
+  };
+  for (const std::string& claim : claims)
+    EXPECT_EQ(Refusal(claim), kKitNoMemory) << claim.substr(0, 4);
+}
+
+TEST_F(BadImages, AFileThatGivesNoPageOrLosesOneIsAFailure) {
+  EXPECT_EQ(Refusal("GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0, ';'})), IMG_E_KIT + 12);
+  EXPECT_EQ(Refusal(TiffOf({{{{254, 1}}}})), IMG_E_UNSUPPORTED_IMAGE);
+  EXPECT_EQ(Refusal(TiffOf({{}}, /*after_last=*/5000)), IMG_E_KIT + 3);
+  EXPECT_EQ(Refusal(TiffOf({{}, {{{259, 5}}, "junk"}})), IMG_E_KIT + 3);
+}
+
+TEST_F(BadImages, WhatCannotBeShownIsRefused) {
+  EXPECT_EQ(Refusal("", "a.png"), IMG_E_UNSUPPORTED_IMAGE);
+  EXPECT_EQ(Refusal("<svg><image href='/etc/passwd'/></svg>", "a.bmp"), IMG_E_UNSUPPORTED_IMAGE);
+  EXPECT_EQ(Refusal("no image at all", "a.jp2"), IMG_E_KIT + 6);
+  EXPECT_EQ(Refusal(Patched(Sample("a.bmp"), 30, Little(5, 4))), IMG_E_KIT + 7);
+
+  const std::string jpeg = Sample("a.jpg");
+  EXPECT_EQ(Refusal(Patched(jpeg, jpeg.find("\xFF\xC0"), "\xFF\xC9")), IMG_E_KIT + 9);
+  EXPECT_THAT(LastError().detail, HasSubstr("arithmetic"));
+  Refusal(Patched(Sample("a.psd"), 24, Big(9, 2)));
+  EXPECT_THAT(LastError().detail, HasSubstr("Lab"));
+}
+
+}  // namespace
+}  // namespace ravelo::test
