@@ -1,8 +1,8 @@
 #include "engine/security_setting.h"
 
-#include "environment/list_files.h"
 #include "environment/narrow_text.h"
 #include "pdf/host/routines.h"
+#include "platform/list_files.h"
 
 namespace ravelo {
 

@@ -1,28 +1,4 @@
-// The shape that the setting-set file and the list files share: [General] "Count", and a section
-// with a "Title" for each item, counted from 1.
+// The companions read list files too, so the helpers live in the platform layer.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "platform/ini_file.h"
-
-namespace ravelo {
-
-// "Control 1", "Control 2", ...
-std::u16string ItemSection(int number);
-
-int ItemCount(const IniFile& list);
-std::u16string ItemTitle(const IniFile& list, int number);
-
-// Whether the item can be used. It may stand beyond a positive count.
-bool HasItem(const IniFile& list, int number);
-
-// The pieces between commas, untrimmed, without empty and repeated ones.
-std::vector<std::u16string> SplitUniqueList(std::u16string_view text);
-
-// Creates or empties an ini file, leaving only its byte-order mark.
-bool CreateUnicodeIniFile(std::u16string_view path);
-
-}  // namespace ravelo
+#include "platform/list_files.h"

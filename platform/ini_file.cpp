@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/last_error.h"
 #include "platform/text.h"
@@ -79,8 +80,12 @@ const IniFile::Section* IniFile::FindSection(Text name) const {
   return found == sections_.end() ? nullptr : &*found;
 }
 
+IniFile::Section* IniFile::FindSection(Text name) {
+  return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
 IniFile::Section& IniFile::FindOrAddSection(Text name) {
-  if (const Section* section = FindSection(name)) return sections_[section - sections_.data()];
+  if (Section* section = FindSection(name)) return *section;
   sections_.push_back({u'[' + std::u16string(name) + u']', std::u16string(name), {}});
   return sections_.back();
 }
@@ -132,8 +137,7 @@ void IniFile::SetString(Text section, Text key, Text value) {
   if (old != lines.end()) {
     *old = std::move(line);
   } else {
-    // Blank lines and comments at the end belong to the next section.
-    lines.insert(std::find_if(lines.rbegin(), lines.rend(), IsContent).base(), std::move(line));
+    AddLine(section, line);
   }
 }
 
@@ -146,6 +150,28 @@ void IniFile::SetBool(Text section, Text key, bool value) { SetInt(section, key,
 void IniFile::RemoveSection(Text section) {
   while (const Section* found = FindSection(section)) {
     sections_.erase(sections_.begin() + (found - sections_.data()));
+  }
+}
+
+void IniFile::AddLine(Text section, Text line) {
+  if (HasLineBreak(section) || HasLineBreak(line)) storable_ = false;
+  auto& lines = FindOrAddSection(section).lines;
+  // Blank lines and comments at the end belong to the next section.
+  lines.emplace(std::find_if(lines.rbegin(), lines.rend(), IsContent).base(), line);
+}
+
+void IniFile::ReplaceLine(Text section, Text line, Text replacement) {
+  if (HasLineBreak(replacement)) storable_ = false;
+  if (Section* found = FindSection(section)) {
+    const auto old = std::ranges::find(found->lines, line);
+    if (old != found->lines.end()) *old = replacement;
+  }
+}
+
+void IniFile::RemoveLine(Text section, Text line) {
+  if (Section* found = FindSection(section)) {
+    const auto old = std::ranges::find(found->lines, line);
+    if (old != found->lines.end()) found->lines.erase(old);
   }
 }
 

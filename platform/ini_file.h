@@ -37,6 +37,11 @@ class IniFile {
   void SetBool(Text section, Text key, bool value);
   void RemoveSection(Text section);
 
+  // For a section whose lines count as they stand. Changing one that is not there does nothing.
+  void AddLine(Text section, Text line);
+  void ReplaceLine(Text section, Text line, Text replacement);
+  void RemoveLine(Text section, Text line);
+
   // What Save writes.
   std::string Bytes() const;
 
@@ -54,6 +59,7 @@ class IniFile {
   };
 
   const Section* FindSection(Text name) const;
+  Section* FindSection(Text name);
   Section& FindOrAddSection(Text name);
 
   std::vector<Section> sections_{1};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "environment/list_files.h"
 #include "platform/last_error.h"
+#include "platform/list_files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

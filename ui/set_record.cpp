@@ -1,13 +1,11 @@
 #include "ui/set_record.h"
 
-#include "environment/list_files.h"
 #include "platform/last_error.h"
+#include "platform/list_files.h"
 #include "platform/text.h"
 
 namespace ravelo {
 namespace {
-
-constexpr int kLastItemWithoutSection = 64;
 
 struct FlagKey {
   uint8_t BatchSetData::*flag;
@@ -22,16 +20,6 @@ constexpr FlagKey kPassFlags[] = {{&BatchSetData::Tagging, u"MORROWPDF"},
                                   {&BatchSetData::Grayscale, u"TELVORIAGRAYSCALE"}};
 
 }  // namespace
-
-std::vector<std::u16string> CountedSections(const IniFile& list, int count) {
-  std::vector<std::u16string> sections;
-  for (int number = 1; number <= count; ++number) {
-    std::u16string section = ItemSection(number);
-    if (number > kLastItemWithoutSection && !list.HasSection(section)) break;
-    sections.push_back(std::move(section));
-  }
-  return sections;
-}
 
 std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section) {
   const auto read_path = [&](std::span<char16_t> field, const char16_t* key) {

@@ -47,10 +47,6 @@ inline constexpr std::array kListKinds = {&kWatermarkList, &kSecurityList, &kFon
 
 constexpr int kFullOpacity = 100;
 
-// The sections of the items that a setting-set file or a list file counts. A garbled count cannot
-// conjure up more than a few that are not there.
-std::vector<std::u16string> CountedSections(const IniFile& list, int count);
-
 // An item number that its list does not reach is read as 0. Fails, with the last error set, when a
 // path does not fit its field.
 std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section);

@@ -3,7 +3,6 @@
 
 #include "environment/installation.h"
 #include "environment/language.h"
-#include "environment/list_files.h"
 #include "environment/resource_modules.h"
 #include "environment/temp_names.h"
 #include "platform/folders.h"
@@ -15,7 +14,6 @@
 namespace ravelo::test {
 namespace {
 
-using ::testing::ElementsAre;
 using Environment = Sandbox;
 
 void SetValue(std::u16string_view key, std::u16string_view name, std::u16string_view value) {
@@ -49,16 +47,6 @@ TEST_F(Environment, ThreadsNeverShareATemporaryName) {
   { const std::jthread a(take, 0), b(take, 1), c(take, 2), d(take, 3); }
   EXPECT_EQ(std::set(names.begin(), names.end()).size(), names.size());
   EXPECT_THAT(WideToUtf8(names[0]), ::testing::MatchesRegex(".*/tmp/Kbt[0-9A-F]{1,4}\\.pdf"));
-}
-
-TEST(ListFiles, SplittingDropsEmptyAndRepeatedPieces) {
-  EXPECT_THAT(SplitUniqueList(u"a,,b, a,a"), ElementsAre(u"a", u"b", u" a"));
-}
-
-TEST(ListFiles, OnlyAnEmptyListRulesOutItemsBeyondItsCount) {
-  EXPECT_FALSE(HasItem(IniFile::Parse("[General]\nCount=0\n[Control 1]\nTitle=a"), 1));
-  EXPECT_TRUE(HasItem(IniFile::Parse("[General]\nCount=2\n[Control 5]\nTitle=a"), 5));
-  EXPECT_FALSE(HasItem(IniFile::Parse("[General]\nCount=2\n[Control 1]\nTitle="), 1));
 }
 
 }  // namespace

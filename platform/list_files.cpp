@@ -1,4 +1,4 @@
-#include "environment/list_files.h"
+#include "platform/list_files.h"
 
 #include <algorithm>
 
@@ -12,6 +12,17 @@ int ItemCount(const IniFile& list) { return list.GetInt(u"General", u"Count"); }
 
 std::u16string ItemTitle(const IniFile& list, int number) {
   return list.GetString(ItemSection(number), u"Title");
+}
+
+std::vector<std::u16string> CountedSections(const IniFile& list, int count) {
+  constexpr int kLastItemWithoutSection = 64;
+  std::vector<std::u16string> sections;
+  for (int number = 1; number <= count; ++number) {
+    std::u16string section = ItemSection(number);
+    if (number > kLastItemWithoutSection && !list.HasSection(section)) break;
+    sections.push_back(std::move(section));
+  }
+  return sections;
 }
 
 bool HasItem(const IniFile& list, int number) {
