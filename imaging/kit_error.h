@@ -24,6 +24,7 @@ enum class KitError {
   kJpegComponents = 17,
   kTiffOpen = 20,
   kMetafileBitmap = 23,
+  kMetafileHeader = 27,
   kBmpDepth = 28,
   kPsdHeader = 46,
 };

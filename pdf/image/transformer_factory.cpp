@@ -25,6 +25,8 @@ constexpr Reader kReaders[] = {
     {ImageType::kPng, Create<PNGTransformer>},
     {ImageType::kPcx, Create<PCXTransformer>},
     {ImageType::kTiff, Create<TIFFTransformer>},
+    {ImageType::kWmf, Create<WMFTransformer>},
+    {ImageType::kEmf, Create<WMFTransformer>},
     {ImageType::kPsd, Create<PSDTransformer>},
     {ImageType::kWbmp, Create<WBMPTransformer>},
     {ImageType::kTga, Create<TGATransformer>},

@@ -2,6 +2,7 @@
 
 #include "imaging/bmp.h"
 #include "imaging/jpeg.h"
+#include "imaging/metafile.h"
 #include "imaging/pcx.h"
 #include "imaging/photo_cd.h"
 #include "imaging/png.h"
@@ -83,6 +84,11 @@ bool WBMPTransformer::ReadInfo() {
 }
 
 bool WBMPTransformer::Load() { return TakeImage(KitReadWbmp(source())); }
+
+bool WMFTransformer::Load() {
+  constexpr int kSide = 768;
+  return TakeImage(KitRenderMetafile(path(), kSide, kSide));
+}
 
 bool PCDTransformer::Load() {
   constexpr size_t kBaseStep = 3;  // 768 by 512 pixels.

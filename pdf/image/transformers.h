@@ -59,6 +59,13 @@ class WBMPTransformer : public ImageTransformer {
   bool Load() override;
 };
 
+// Both kinds of metafile.
+class WMFTransformer : public ImageTransformer {
+ public:
+  using ImageTransformer::ImageTransformer;
+  bool Load() override;
+};
+
 class PCDTransformer : public ImageTransformer {
  public:
   using ImageTransformer::ImageTransformer;

@@ -122,6 +122,16 @@ TEST_F(Formats, PhotoCdAndItsOverview) {
   EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/Width 192"));
 }
 
+TEST_F(Formats, MetafilesAreDrawnOnWhite) {
+  const Quarters drawn{kRed, kWhite, kWhite, kWhite};
+  for (const std::string& metafile : {RedCornerWmf(), RedCornerEmf()}) {
+    ASSERT_TRUE(ConvertBytes(metafile));
+    EXPECT_TRUE(Shows(drawn));
+    EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/MediaBox [ 0 0 576 576 ]"));
+    EXPECT_FALSE(ConvertBytes(metafile.substr(0, metafile.size() - 24)));
+  }
+}
+
 TEST_F(Formats, TiffColoursAndDepths) {
   ExpectAllShow(
       "colors.ppm", kColors,

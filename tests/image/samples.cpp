@@ -8,6 +8,15 @@
 #include "tests/support/programs.h"
 
 namespace ravelo::test {
+namespace {
+
+std::string Numbers(std::initializer_list<int> numbers, int size) {
+  std::string bytes;
+  for (const int number : numbers) bytes += Little(number, size);
+  return bytes;
+}
+
+}  // namespace
 
 void Make(const std::string& command) {
   std::istringstream words(command);
@@ -81,6 +90,27 @@ std::string WithExif(const std::string& jpeg, int unit, uint32_t density, int or
                            entry(283, kRational, kDensityOffset) + entry(296, kShort, unit) +
                            Little(0, 4) + Little(2 * density, 4) + Little(2, 4);
   return "\xFF\xD8\xFF\xE1" + Big(exif.size() + 2, 2) + exif + jpeg.substr(kEndOfJfif);
+}
+
+std::string RedCornerWmf() {
+  const auto words = [](std::initializer_list<int> values) { return Numbers(values, 2); };
+  return words({1, 9, 0x300, 40, 0, 1, 7, 0, 0}) +  // The header.
+         words({5, 0, 0x20B, 0, 0}) +               // The window's origin,
+         words({5, 0, 0x20C, 100, 200}) +           // and its extent.
+         words({7, 0, 0x2FC, 0, 0xFF, 0, 0}) +      // A red brush,
+         words({4, 0, 0x12D, 0}) +                  // selected.
+         words({7, 0, 0x41B, 50, 100, 0, 0}) +      // A rectangle.
+         words({3, 0, 0});
+}
+
+std::string RedCornerEmf() {
+  const auto words = [](std::initializer_list<int> values) { return Numbers(values, 4); };
+  return words({1,       88,  0, 0, 199, 99, 0, 0,   20000, 10000, 0x464D4520,
+                0x10000, 168, 5, 2, 0,   0,  0, 200, 100,   200,   100}) +  // The header.
+         words({39, 24, 1, 0, 0xFF, 0}) +                                   // A red brush,
+         words({37, 12, 1}) +                                               // selected.
+         words({43, 24, 0, 0, 100, 50}) +                                   // A rectangle.
+         words({14, 20, 0, 0, 20});
 }
 
 ::testing::AssertionResult ImageTest::Convert(const std::string& path, uint32_t compression) {

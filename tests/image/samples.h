@@ -45,6 +45,10 @@ std::string TiffOf(const std::vector<TiffPage>& pages, uint32_t after_last = 0);
 // The marker put in after a JPEG's first two bytes, and the JFIF marker taken out.
 std::string WithExif(const std::string& jpeg, int unit, uint32_t density, int orientation);
 
+// Drawings of 200 by 100 units whose top left quarter is red.
+std::string RedCornerWmf();
+std::string RedCornerEmf();
+
 // Converts into "out.pdf".
 class ImageTest : public Hosted {
  protected:
