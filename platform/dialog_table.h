@@ -11,6 +11,7 @@ struct DialogTable {
   std::optional<bool> (*show_message)(const MessageBox&);
   std::u16string (*show_save)(const SaveDialog&);
   std::optional<int> (*show_choice)(const ChoiceDialog&);
+  bool (*show_help)(const std::u16string& path);
 };
 
 }  // namespace ravelo

@@ -37,4 +37,8 @@ std::optional<int> ShowChoiceDialog(const ChoiceDialog& dialog) {
   return Dialogs() ? Dialogs()->show_choice(dialog) : std::nullopt;
 }
 
+void ShowHelpPage(const std::u16string& path) {
+  if (!Dialogs() || !Dialogs()->show_help(path)) ShowMessageBox({.text = u"Help is in " + path});
+}
+
 }  // namespace ravelo

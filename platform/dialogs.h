@@ -47,4 +47,7 @@ struct ChoiceDialog {
 // The index of the choice; nothing when cancelled.
 std::optional<int> ShowChoiceDialog(const ChoiceDialog& dialog);
 
+// Shows a Markdown file. Without a display, stderr is told where it is.
+void ShowHelpPage(const std::u16string& path);
+
 }  // namespace ravelo

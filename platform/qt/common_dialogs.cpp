@@ -1,9 +1,12 @@
 // The toolkit's side of platform/dialogs.h.
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "platform/dialog_table.h"
 #include "platform/qt/application.h"
@@ -72,9 +75,27 @@ std::optional<int> ShowChoice(const ChoiceDialog& request) {
   return index;
 }
 
+bool ShowHelp(const std::u16string& path) {
+  constexpr QSize kSize(820, 640);
+  return RunInApplication([&] {
+    QDialog dialog(Parent(nullptr));
+    dialog.setWindowTitle("Ravelo Help");
+    dialog.resize(kSize);
+    QVBoxLayout layout(&dialog);
+    QTextBrowser page;
+    page.setOpenExternalLinks(true);
+    page.setSource(QUrl::fromLocalFile(ToQString(path)), QTextDocument::MarkdownResource);
+    QDialogButtonBox buttons(QDialogButtonBox::Close);
+    QObject::connect(&buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(&page);
+    layout.addWidget(&buttons);
+    dialog.exec();
+  });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default")))
-const DialogTable kDialogTable = {CanShowWindows, ShowMessage, ShowSave, ShowChoice};
+const DialogTable kDialogTable = {CanShowWindows, ShowMessage, ShowSave, ShowChoice, ShowHelp};
 
 }  // namespace ravelo

@@ -1,0 +1,159 @@
+#include "companions/pellix/gray/images.h"
+
+#include <climits>
+#include <qpdf/Pl_DCT.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QUtil.hh>
+
+#include "companions/pellix/pdf/rendering.h"
+#include "platform/files.h"
+
+namespace ravelo::pellix {
+namespace {
+
+struct JpegSettings : Pl_DCT::CompressConfig {
+  static constexpr int kQuality = 88;
+
+  void apply(jpeg_compress_struct* jpeg) override {
+    jpeg_set_quality(jpeg, kQuality, TRUE);
+    jpeg->optimize_coding = TRUE;
+  }
+};
+
+size_t Dimension(Object image, const char* key) { return std::max(0, IntegerOf(Get(image, key))); }
+
+bool HasFilter(Object image, const char* name) { return Get(image, "/Filter").isOrHasName(name); }
+
+bool IsJpeg(Object image) { return HasFilter(image, "/DCTDecode") || HasFilter(image, "/DCT"); }
+
+std::optional<std::string> DecodedGrays(Object image, const ColorModel& model) {
+  const std::optional<std::string> data = Decode(image);
+  if (!data) return std::nullopt;
+  const std::vector<double> ranges = NumbersOf(Get(image, "/Decode"));
+  return GraySamples(model, {*data, Dimension(image, "/Width"), Dimension(image, "/Height"),
+                             IntegerOf(Get(image, "/BitsPerComponent")),
+                             ranges.empty() ? model.Ranges() : ranges});
+}
+
+std::optional<std::string> RenderedGrays(Object image) {
+  WriteImagePdf(image, "image.pdf");
+  if (!RenderImage("image.pdf", Shades::kGray, "image.pgm")) return std::nullopt;
+  const std::string file = ReadFile(u"image.pgm").value_or("");
+  const size_t size = Dimension(image, "/Width") * Dimension(image, "/Height");
+  if (file.size() <= size) return std::nullopt;
+  return file.substr(file.size() - size);
+}
+
+void StoreGrays(Object image, const std::string& grays) {
+  const size_t width = Dimension(image, "/Width");
+  const size_t height = Dimension(image, "/Height");
+  if (IsJpeg(image) && std::max(width, height) <= JPEG_MAX_DIMENSION) {
+    std::string jpeg;
+    Pl_String sink("jpeg", nullptr, jpeg);
+    JpegSettings settings;
+    Pl_DCT encoder("encoder", &sink, width, height, 1, JCS_GRAYSCALE, &settings);
+    encoder.writeString(grays);
+    encoder.finish();
+    image.replaceStreamData(jpeg, Object::newName("/DCTDecode"), Object::newNull());
+  } else {
+    SetData(image, grays);
+  }
+  Object entries = image.getDict();
+  entries.replaceKey("/ColorSpace", Object::newName("/DeviceGray"));
+  entries.replaceKey("/BitsPerComponent", Object::newInteger(CHAR_BIT));
+  entries.removeKey("/Decode");
+}
+
+bool MaskRefersToColors(Object image) {
+  return Get(image, "/Mask").isArray() || Get(Get(image, "/SMask"), "/Matte").isArray() ||
+         IntegerOf(Get(image, "/SMaskInData")) != 0;
+}
+
+// An inline image's entries under the names that other images use; null when they are damaged.
+Object InlineImageEntries(const Operation& operation) {
+  constexpr std::pair<const char*, const char*> kLongNames[] = {{"/BPC", "/BitsPerComponent"},
+                                                                {"/CS", "/ColorSpace"},
+                                                                {"/D", "/Decode"},
+                                                                {"/DP", "/DecodeParms"},
+                                                                {"/F", "/Filter"},
+                                                                {"/H", "/Height"},
+                                                                {"/W", "/Width"}};
+  std::string text;
+  for (const QPDFTokenizer::Token& token : operation.operands) text += token.getRawValue() + ' ';
+  try {
+    Object entries = Object::parse("<<" + text + ">>");
+    for (const auto& [short_name, long_name] : kLongNames) {
+      if (entries.hasKey(short_name)) {
+        entries.replaceKey(long_name, entries.removeKeyAndGetOld(short_name));
+      }
+    }
+    return entries;
+  } catch (const std::exception&) {
+    return Object::newNull();
+  }
+}
+
+std::string InlineText(Object entries, const std::string& data) {
+  std::string text;
+  for (auto [key, value] : entries.ditems()) {
+    if (key != "/Length" && key != "/L") {
+      text += ' ' + Object::newName(key).unparse() + ' ' + value.unparse();
+    }
+  }
+  return text + " ID" + data;
+}
+
+}  // namespace
+
+void MakeImageGray(Object image, GraySpaces& spaces) {
+  Object space = Get(image, "/ColorSpace");
+  const ColorModel* model = ModelOfSpace(space);
+  // Only JPEG 2000 data may keep their colour space to themselves.
+  if (!model && !(space.isNull() && HasFilter(image, "/JPXDecode"))) {
+    image.getDict().replaceKey("/ColorSpace", spaces.Counterpart(space));
+    return;
+  }
+  std::optional<std::string> grays;
+  if (!model || !MaskRefersToColors(image)) {
+    const bool beyond_qpdf = HasFilter(image, "/JPXDecode") || (IsJpeg(image) && !CanDecode(image));
+    grays = beyond_qpdf ? RenderedGrays(image) : DecodedGrays(image, *model);
+  }
+  if (grays) {
+    StoreGrays(image, *grays);
+  } else if (model) {
+    image.getDict().replaceKey("/ColorSpace", spaces.ViewOf(*model));
+  }
+}
+
+std::string GrayInlineImage(const Operation& entries, const Operation& data, Object resources,
+                            GraySpaces& spaces) {
+  Object dictionary = InlineImageEntries(entries);
+  Object space = Get(dictionary, "/ColorSpace");
+  Object named = Get(Get(resources, "/ColorSpace"), NameOf(space));
+  const ColorModel* model = ModelOfSpace(named.isNull() ? space : named);
+  if (!model && space.isArray()) {
+    dictionary.replaceKey("/ColorSpace", spaces.Counterpart(space));
+    return InlineText(dictionary, data.text);
+  }
+  if (!model || data.operands.empty()) return entries.text + data.text;
+
+  QPDF holder;
+  holder.emptyPDF();
+  holder.setSuppressWarnings(true);
+  Object image = holder.newStream();
+  image.replaceDict(dictionary);
+  image.replaceStreamData(data.operands[0].getValue(), Get(dictionary, "/Filter"),
+                          Get(dictionary, "/DecodeParms"));
+  const std::optional<std::string> grays = DecodedGrays(image, *model);
+  if (!grays) return entries.text + data.text;
+
+  // In hexadecimal, no bytes can be mistaken for the image's end.
+  StoreGrays(image, *grays);
+  const std::shared_ptr<Buffer> stored = image.getRawStreamData();
+  const std::string bytes(stored->getBuffer(), stored->getBuffer() + stored->getSize());
+  dictionary.replaceKey(
+      "/Filter", Object::newArray({Object::newName("/ASCIIHexDecode"), Get(image, "/Filter")}));
+  return InlineText(dictionary, ' ' + QUtil::hex_encode(bytes) + "> EI");
+}
+
+}  // namespace ravelo::pellix

@@ -1,0 +1,136 @@
+// pellix-gray SOURCE: makes a PDF gray by changing its colours where they stand. Text, fonts,
+// annotations, forms, layers, tags and attachments are never rebuilt, so none of them can be lost.
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "companions/pellix/common/helper.h"
+#include "companions/pellix/gray/functions.h"
+#include "companions/pellix/gray/images.h"
+#include "companions/pellix/gray/operators.h"
+#include "companions/pellix/pdf/document.h"
+
+namespace ravelo::pellix {
+namespace {
+
+// Gathers an object and those written inside it, as far as they have entries.
+void Gather(Object object, std::vector<Object>& holders) {
+  if (object.isStream() || object.isDictionary()) holders.push_back(object);
+  if (object.isStream()) object = object.getDict();
+  const auto descend = [&](Object child) {
+    if (!child.isIndirect()) Gather(child, holders);
+  };
+  if (object.isArray()) {
+    for (const Object& item : object.aitems()) descend(item);
+  } else if (object.isDictionary()) {
+    for (const auto& [key, value] : object.ditems()) descend(value);
+  }
+}
+
+// An array that is a colour in the device space of as many components.
+void MakeColorGray(Object entries, const char* key) {
+  const std::vector<double> color = NumbersOf(Get(entries, key));
+  if (const ColorModel* model = ModelOfCount(color.size())) {
+    entries.replaceKey(key, NewNumbers({model->to_gray(color.data())}));
+  }
+}
+
+class DocumentConverter {
+ public:
+  explicit DocumentConverter(QPDF& pdf) : pdf_(pdf), spaces_(pdf) {}
+
+  void Convert() {
+    std::vector<Object> holders;
+    for (const Object& object : pdf_.getAllObjects()) Gather(object, holders);
+    // Content is read against the original colour spaces, so it goes first.
+    for (const Object& page : pdf_.getAllPages()) ConvertPage(page);
+    for (const Object& holder : holders) ConvertContentOf(holder);
+    for (const Object& holder : holders) ConvertColorsOf(holder);
+  }
+
+ private:
+  void ConvertPage(Object page) {
+    ReportProgress("Making a page gray");
+    const std::string content = ContentOf(page);
+    const std::string gray =
+        GrayContent(content, QPDFPageObjectHelper(page).getAttribute("/Resources", false), spaces_);
+    if (gray != content) page.replaceKey("/Contents", NewStream(pdf_, "", gray));
+  }
+
+  void ConvertStream(Object stream, Object resources) {
+    const std::optional<std::string> content = Decode(stream);
+    if (!content) return;
+    const std::string gray = GrayContent(*content, resources, spaces_);
+    if (gray != *content) SetData(stream, gray);
+  }
+
+  void ConvertContentOf(Object holder) {
+    // Forms, the appearances of annotations and tiling patterns all have a box.
+    if (holder.isStream() && Get(holder, "/BBox").isArray() &&
+        Get(holder, "/ShadingType").isNull()) {
+      ConvertStream(holder, Get(holder, "/Resources"));
+    }
+    if (Object glyphs = Get(holder, "/CharProcs"); glyphs.isDictionary()) {
+      for (const auto& [name, glyph] : glyphs.ditems()) {
+        ConvertStream(glyph, Get(holder, "/Resources"));
+      }
+    }
+    if (Object style = Get(holder, "/DA"); style.isString() && holder.isDictionary()) {
+      holder.replaceKey("/DA", Object::newString(GrayContent(style.getStringValue(),
+                                                             Object::newNull(), spaces_)));
+    }
+  }
+
+  void ConvertColorsOf(Object holder) {
+    Object entries = holder.isStream() ? holder.getDict() : holder;
+    const std::string kind = NameOf(Get(entries, "/S"));
+    if (holder.isStream() && NameOf(Get(entries, "/Subtype")) == "/Image") {
+      ReportProgress("Making a picture gray");
+      MakeImageGray(holder, spaces_);
+    } else if (entries.hasKey("/ShadingType")) {
+      ConvertShading(entries);
+    } else if (Object named = Get(entries, "/ColorSpace"); named.isDictionary()) {
+      ConvertNamedSpaces(named);
+    } else if (kind == "/Transparency") {
+      entries.replaceKey("/CS", spaces_.Counterpart(Get(entries, "/CS")));
+    } else if (kind == "/Luminosity" || kind == "/Alpha") {
+      MakeColorGray(entries, "/BC");
+    } else if (entries.hasKey("/Rect")) {
+      for (const char* key : {"/C", "/IC"}) MakeColorGray(entries, key);
+      for (const char* key : {"/BC", "/BG"}) MakeColorGray(Get(entries, "/MK"), key);
+    }
+  }
+
+  void ConvertNamedSpaces(Object named) {
+    for (const auto& [name, space] : named.getDictAsMap()) {
+      // These say what device colours mean, and must keep their number of components.
+      if (name == "/DefaultRGB" || name == "/DefaultCMYK") continue;
+      named.replaceKey(name, spaces_.Counterpart(space));
+    }
+  }
+
+  void ConvertShading(Object shading) {
+    const Object space = Get(shading, "/ColorSpace");
+    if (const ColorModel* model = ModelOfSpace(space)) {
+      Object function = GrayFunction(*model, Get(shading, "/Function"));
+      if (function.isNull()) return shading.replaceKey("/ColorSpace", spaces_.ViewOf(*model));
+      shading.replaceKey("/Function", function);
+      MakeColorGray(shading, "/Background");
+    }
+    shading.replaceKey("/ColorSpace", spaces_.Counterpart(space));
+  }
+
+  QPDF& pdf_;
+  GraySpaces spaces_;
+};
+
+}  // namespace
+}  // namespace ravelo::pellix
+
+int main(int argc, char** argv) {
+  using namespace ravelo::pellix;
+  return HelperMain(argc, argv, 1, [](const std::vector<std::string>& arguments) {
+    RewritePdf(arguments[0], [](QPDF& pdf) {
+      DocumentConverter(pdf).Convert();
+      return true;
+    });
+  });
+}

@@ -1,0 +1,80 @@
+#include "companions/pellix/mail/mail_page.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "companions/pellix/common/glib_owner.h"
+#include "companions/pellix/mail/body.h"
+#include "companions/pellix/mail/html.h"
+
+namespace ravelo::pellix {
+namespace {
+
+constexpr char kPage[] = R"(<!DOCTYPE html>
+<html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8">
+<title>{}</title>
+<style>
+@page {{ margin: 2cm }}
+p, td, div, blockquote {{ font-family: "Liberation Sans"; font-size: 10.5pt }}
+pre {{ font-family: "Liberation Mono"; font-size: 9.5pt }}
+</style></head>
+<body>
+<table width="100%" cellpadding="2" cellspacing="0">
+{}</table>
+<hr>
+{}</body></html>
+)";
+
+constexpr char kRow[] = R"(<tr valign="top">
+<td width="17%"><p style="margin: 0"><b>{}:</b></p></td>
+<td width="83%"><p style="margin: 0">{}</p></td></tr>
+)";
+
+Owned<GMimeMessage> Parse(std::string_view mail) {
+  [[maybe_unused]] static const bool ready = (g_mime_init(), true);
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (mail.starts_with(kByteOrderMark)) mail.remove_prefix(kByteOrderMark.size());
+  const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mail.data(), mail.size()));
+  const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+  return Owned<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+// The decoded values of all headers of that name, in the sender's own words.
+std::string HeaderOf(GMimeMessage* message, const char* name) {
+  GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+  std::vector<std::string> values;
+  for (int i = 0; i < g_mime_header_list_get_count(headers); ++i) {
+    GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
+    if (g_ascii_strcasecmp(g_mime_header_get_name(header), name) != 0) continue;
+    if (const char* value = g_mime_header_get_value(header); value && *value) {
+      values.emplace_back(value);
+    }
+  }
+  return fmt::format("{}", fmt::join(values, ", "));
+}
+
+std::string Row(const char* label, const std::string& value) {
+  if (value.empty()) return "";
+  return fmt::format(kRow, label, Escape(value));
+}
+
+}  // namespace
+
+std::string MailPage(std::string_view mail) {
+  const Owned<GMimeMessage> message = Parse(mail);
+  const auto has = [&](const char* name) { return !HeaderOf(message.get(), name).empty(); };
+  if (!message || !(has("From") || has("To") || has("Subject"))) {
+    throw std::runtime_error("not a mail message");
+  }
+  std::string rows;
+  for (const char* name : {"From", "To", "Cc", "Bcc", "Date", "Subject"}) {
+    rows += Row(name, HeaderOf(message.get(), name));
+  }
+
+  const Body body = ReadBody(message.get());
+  rows += Row("Attachments", fmt::format("{}", fmt::join(body.attachments, "; ")));
+  return fmt::format(kPage, Escape(HeaderOf(message.get(), "Subject")), rows, body.html);
+}
+
+}  // namespace ravelo::pellix

@@ -1,0 +1,15 @@
+// pellix-mail SOURCE PAGE: writes a MIME message as an HTML page for the office helper to lay out.
+#include "companions/pellix/common/helper.h"
+#include "companions/pellix/mail/mail_page.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+int main(int argc, char** argv) {
+  using namespace ravelo;
+  return pellix::HelperMain(argc, argv, 2, [](const std::vector<std::string>& arguments) {
+    const std::optional<std::string> mail = ReadFile(Utf8ToWide(arguments[0]));
+    if (!mail || !WriteFile(Utf8ToWide(arguments[1]), pellix::MailPage(*mail))) {
+      pellix::ThrowLastError();
+    }
+  });
+}

@@ -1,0 +1,108 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/pellix/pellix_test.h"
+#include "tests/pellix/samples.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using DirectTest = PellixTest;
+
+TEST_F(DirectTest, PostScriptConvertsWhateverItsName) {
+  for (const char* name : {"-dNOSAFER.ps", "@list.PS", "%pipe%touch x %d*.ps", "caf\xe9.ps"}) {
+    Write(name, SamplePostScript("One") + SamplePostScript("Two"));
+    ASSERT_TRUE(Convert(name, kPdf15)) << name;
+    EXPECT_EQ(PdfText("out.pdf", 2), "Two");
+    EXPECT_THAT(Read("out.pdf"), StartsWith("%PDF-1.5"));
+  }
+  EXPECT_TRUE(IsSoundPdf("out.pdf"));
+  EXPECT_EQ(GetLastError(), 0U);
+}
+
+TEST_F(DirectTest, EpsIsCroppedToItsBox) {
+  Write("a.eps",
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 100 200 180 240\n"
+        "0 0 1 setrgbcolor 100 200 80 40 rectfill\n");
+  ASSERT_TRUE(Convert("a.eps"));
+  const Picture picture = Render("out.pdf");
+  EXPECT_EQ(std::pair(picture.width, picture.height), std::pair(80, 40));
+  EXPECT_EQ(picture.At(2, 2), (Color{0, 0, 255}));
+}
+
+TEST_F(DirectTest, EveryDocumentOfAnXpsFileConverts) {
+  for (const std::string name : {"a.xps", "a.oxps"}) {
+    Write(name, SampleXps({"First", "Second"}, name == "a.oxps"));
+    ASSERT_TRUE(Convert(name));
+    EXPECT_EQ(PdfText("out.pdf"), "First Second");
+    const Picture picture = Render("out.pdf", 2);
+    EXPECT_EQ(std::pair(picture.width, picture.height), std::pair(432, 216));
+    EXPECT_EQ(picture.At(70, 70), (Color{0, 0, 255}));
+  }
+}
+
+TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
+  setenv("GS_OPTIONS", "-dNOSAFER", 1);
+  const std::string here = std::filesystem::current_path();
+  std::string broken_page = SampleXps({"First", "Second"});
+  broken_page.replace(broken_page.rfind("Second.fpage\""), 6, "Absent");
+  Write("plain.pdf", SamplePdf({"Secret"}));
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"a.ps", SamplePostScript("One") + "nonsense", "PostScript error: undefined in nonsense"},
+      {"a.ps", "%!PS\n", "shows no page"},
+      {"a.ps", "%!PS\n(" + here + "/written) (w) file showpage", "invalidfileaccess"},
+      {"a.ps", "%!PS\n(" + here + "/plain.pdf) (r) file showpage", "invalidfileaccess"},
+      {"a.ps", "%!PS\n(%pipe%touch " + here + "/written) (r) file showpage", "invalidfileaccess"},
+      {"a.ps", RunProgram({"qpdf", "--encrypt", "u", "o", "256", "--", "plain.pdf", "-"}).out,
+       "PostScript"},
+      {"a.eps", "", "empty"},
+      {"a.xps", "nonsense", "not a readable XPS file"},
+      {"a.xps", broken_page, "not a readable XPS file"},
+      {"a.eml", "nonsense", "not a mail message"},
+      {"a.eml", "Subject: a\nContent-Type: application/pkcs7-mime\n\nxyz", "encrypted"},
+      {"a.eml", "Subject: a\nContent-Type: application/rtf\n\n{\\rtf1 a}", "only as RTF"},
+      {"a.msg", "nonsense", "not a readable .msg file"},
+  };
+  Write("out.pdf", "earlier");
+  for (const auto& [name, bytes, reason] : cases) {
+    Write(name, bytes);
+    EXPECT_FALSE(Convert(name)) << reason;
+    EXPECT_THAT(LastError().detail, HasSubstr(reason));
+  }
+  EXPECT_EQ(Read("out.pdf"), "earlier");
+  EXPECT_FALSE(Exists("written"));
+}
+
+TEST_F(DirectTest, EndlessPostScriptIsStopped) {
+  Configure(u"TimeLimit", u"1");
+  for (const char* body : {"", "showpage", "(chatter) print flush"}) {
+    Write("a.ps", std::string("%!PS\n{") + body + "} loop");
+    EXPECT_FALSE(Convert("a.ps"));
+    EXPECT_EQ(GetLastError(), kTimedOut) << body;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a process is left";
+  }
+  EXPECT_FALSE(Exists("out.pdf"));
+}
+
+TEST_F(DirectTest, AProgramThatIsNotInstalledIsNamed) {
+  Write("a.ps", SamplePostScript("One"));
+  Write("a.pdf", FurnishedPdf("0 0 9 9 re f", "", {}));
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", "/nowhere", 1);
+  EXPECT_FALSE(Convert("a.ps"));
+  EXPECT_THAT(LastError().detail, StartsWith("cannot start gs"));
+  SetLastError(0);
+  EXPECT_FALSE(Rework("a.pdf", kPellixSearchable));
+  EXPECT_THAT(LastError().detail, StartsWith("cannot start gs"));
+  setenv("PATH", path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace ravelo::test

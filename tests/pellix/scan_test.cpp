@@ -1,0 +1,96 @@
+#include <cstdlib>
+#include <random>
+
+#include "tests/pellix/pellix_test.h"
+#include "tests/pellix/samples.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ScanTest = PellixTest;
+
+constexpr char kDrawScan[] = "q 432 0 0 288 0 0 cm /I Do Q";
+
+std::string PdfOfPicture(const std::string& image, const std::string& content = kDrawScan) {
+  return FurnishedPdf(content, "/XObject<</I 20 0 R>>", {image});
+}
+
+double MeanDifference(const Picture& a, const Picture& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) {
+    sum += std::abs(static_cast<uint8_t>(a.rgb[i]) - static_cast<uint8_t>(b.rgb.at(i)));
+  }
+  return sum / static_cast<double>(a.rgb.size());
+}
+
+TEST_F(ScanTest, AScanComesOutSearchableSmallAndLookingTheSame) {
+  const std::string jpeg = ScannedJpeg();
+  Write("scan.pdf", PdfOfPicture(ScannedImageObject(jpeg)));
+  const Picture before = Render("scan.pdf", 1, 100);
+  ASSERT_TRUE(Rework("scan.pdf", kPellixMrc | kPellixSearchable));
+
+  EXPECT_THAT(PdfText("scan.pdf", 1), HasSubstr(std::string("Quarterly report ") + kScannedLine));
+  EXPECT_LT(Read("scan.pdf").size(), jpeg.size() / 4);
+  EXPECT_LT(MeanDifference(before, Render("scan.pdf", 1, 100)), 4);
+  EXPECT_TRUE(IsNear(Render("scan.pdf", 1, 300).At(175, 164), {204, 0, 0}, 40));
+  ExpectFurnished("scan.pdf");
+  EXPECT_THAT(progress_,
+              ::testing::ElementsAre("Compressing page 1 of 2", "Recognising text on page 1 of 2"));
+
+  const std::string once = Read("scan.pdf");
+  ASSERT_TRUE(Rework("scan.pdf", kPellixMrc | kPellixSearchable));
+  EXPECT_TRUE(Read("scan.pdf") == once);
+}
+
+TEST_F(ScanTest, TextLiesInvisiblyOnItsWordsOnATurnedCroppedAndUnbalancedPage) {
+  Write("scan.pdf",
+        PdfOfObjects(
+            {"<</Type/Catalog/Pages 2 0 R>>",
+             "<</Type/Pages/Count 1/Kids[3 0 R]/Rotate 90/Resources<</XObject<</I 5 0 R>>>>>>",
+             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 600 600]/CropBox[100 50 388 482]"
+             "/Contents 4 0 R>>",
+             StreamObject("0 432 -288 0 388 50 cm q /I Do"), ScannedImageObject(ScannedJpeg())}));
+  const Picture before = Render("scan.pdf");
+  ASSERT_TRUE(Rework("scan.pdf", kPellixSearchable));
+  EXPECT_TRUE(Render("scan.pdf") == before);
+  EXPECT_THAT(RunProgram({"pdftotext", "-cropbox", "-bbox", "scan.pdf", "-"}).out,
+              ::testing::ContainsRegex(R"(xMin="14[4-9]\.[0-9]*" yMin="2[2-9]\.[^>]*>report<)"));
+}
+
+TEST_F(ScanTest, PagesThatWouldSufferOrNotShrinkStayAsTheyAre) {
+  const std::string jpeg = ScannedJpeg();
+  const std::string raw =
+      "/Subtype/Image/Width 900/Height 600/ColorSpace/DeviceGray/BitsPerComponent 8";
+  std::minstd_rand random(1);
+  std::string texture(size_t{900} * 600, '\0');
+  for (size_t i = 0; i < texture.size(); ++i)
+    texture[i] = static_cast<char>(i % 900 / 8 + random() % 60);
+  Write("blank.pdf", PdfOfPicture(StreamObject(std::string(texture.size(), '\xff'), raw)));
+
+  const std::pair<const char*, std::string> cases[] = {
+      {"drawn upon",
+       PdfOfPicture(ScannedImageObject(jpeg), kDrawScan + std::string(" 0 0 m 9 9 l S"))},
+      {"an illustration", PdfOfPicture(ScannedImageObject(jpeg), "150 0 0 100 0 0 cm /I Do")},
+      {"cut short", PdfOfPicture(ScannedImageObject(jpeg.substr(0, jpeg.size() / 2)))},
+      {"unreadable", PdfOfPicture(StreamObject(jpeg, raw + "/Filter/JPXDecode"))},
+      {"a photograph", PdfOfPicture(StreamObject(texture, raw))},
+      {"small already", RunProgram({"qpdf", "blank.pdf", "-"}).out}};
+  for (const auto& [name, pdf] : cases) {
+    Write("in.pdf", pdf);
+    EXPECT_TRUE(Rework("in.pdf", kPellixMrc)) << name;
+    EXPECT_TRUE(Read("in.pdf") == pdf) << name;
+  }
+}
+
+TEST_F(ScanTest, AMissingLanguageFailsAndLeavesTheFile) {
+  const std::string pdf = PdfOfPicture(ScannedImageObject(ScannedJpeg()));
+  Write("scan.pdf", pdf);
+  Configure(u"Language", u"none");
+  EXPECT_FALSE(Rework("scan.pdf", kPellixMrc | kPellixSearchable));
+  EXPECT_EQ(LastError().detail, "the recognition language none is not installed");
+  EXPECT_TRUE(Read("scan.pdf") == pdf);
+}
+
+}  // namespace
+}  // namespace ravelo::test
