@@ -13,6 +13,7 @@
 
 #include "platform/file_replacement.h"
 #include "platform/last_error.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -57,6 +58,16 @@ bool IsOnNetwork(std::u16string_view path) {
   struct statfs status;
   return statfs(WideToUtf8(path).c_str(), &status) == 0 &&
          std::ranges::count(kNetworkFileSystems, static_cast<uint32_t>(status.f_type)) > 0;
+}
+
+bool CanReplace(std::u16string_view path) {
+  return CanWrite(GetFolder(path) + u'.') && (CanWrite(path) || !IsFile(path));
+}
+
+bool CanOpenExclusively(std::u16string_view path) {
+  if (!IsFile(path)) return false;
+  const Descriptor file(open(WideToUtf8(path).c_str(), O_RDWR | O_CLOEXEC));
+  return file && (flock(file.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
 }
 
 std::optional<FileInfo> GetFileInfo(std::u16string_view path) {

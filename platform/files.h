@@ -30,6 +30,11 @@ bool IsSameFile(std::u16string_view a, std::u16string_view b);
 bool CanRead(std::u16string_view path);
 bool CanWrite(std::u16string_view path);
 bool IsOnNetwork(std::u16string_view path);
+// Whether neither the file, if there is one, nor its folder is read-only. The calls that replace a
+// file do not ask.
+bool CanReplace(std::u16string_view path);
+// Whether the file can be read and written, and no other program has locked it.
+bool CanOpenExclusively(std::u16string_view path);
 
 std::optional<FileInfo> GetFileInfo(std::u16string_view path);
 

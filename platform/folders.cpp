@@ -101,6 +101,12 @@ std::u16string TempFolder() {
   return UserFolder("tmp", "XDG_CACHE_HOME", ".cache");
 }
 
+std::u16string DesktopFolder() {
+  std::error_code missing;
+  const fs::path desktop = HomeFolder() / "Desktop";
+  return AsFolder(fs::is_directory(desktop, missing) ? desktop : HomeFolder());
+}
+
 bool IsOwnState(std::u16string_view path) {
   return path.starts_with(TempFolder()) || path.starts_with(StateFolder());
 }

@@ -24,6 +24,9 @@ std::u16string StateFolder();
 
 std::u16string TempFolder();
 
+// The home folder stands in for a desktop that does not exist; neither is made.
+std::u16string DesktopFolder();
+
 // Whether the path lies in the state folder or the temporary folder.
 bool IsOwnState(std::u16string_view path);
 

@@ -30,6 +30,12 @@ bool HasExtension(std::u16string_view path, std::initializer_list<std::u16string
   return std::ranges::any_of(extensions, [&](auto other) { return EqualsIgnoreCase(own, other); });
 }
 
+std::u16string NumberedPath(std::u16string_view path, int number) {
+  if (number == 0) return std::u16string(path);
+  return GetFolder(path) + GetFileTitleFromPath(path) + u'_' + IntToWString(number) +
+         GetExtension(path);
+}
+
 std::u16string WithFinalSeparator(std::u16string_view folder) {
   return std::u16string(folder.substr(0, folder.find_last_not_of(u'/') + 1)) + u'/';
 }

@@ -17,6 +17,9 @@ std::u16string GetExtension(std::u16string_view path);
 // Whether the path's extension is one of these, in any letter case.
 bool HasExtension(std::u16string_view path, std::initializer_list<std::u16string_view> extensions);
 
+// "/out/a.pdf" and 2 give "/out/a_2.pdf"; 0 gives the path itself.
+std::u16string NumberedPath(std::u16string_view path, int number);
+
 // The folder with exactly one final separator.
 std::u16string WithFinalSeparator(std::u16string_view folder);
 

@@ -1,15 +1,11 @@
 #include <memory>
 
+#include "environment/siblings.h"
 #include "platform/text.h"
 #include "ravelo/dialogs.h"
-#include "ui/set_list.h"
+#include "ui/window_table.h"
 
 using namespace ravelo;
-
-struct SetDlg {
-  SetList sets;
-  int selected = -1;
-};
 
 SetDlg* InitSetDlg(const char16_t* ini, const char16_t* default_ini) {
   auto dialog = std::make_unique<SetDlg>(SetList(TextOrEmpty(ini), TextOrEmpty(default_ini)));
@@ -17,6 +13,10 @@ SetDlg* InitSetDlg(const char16_t* ini, const char16_t* default_ini) {
 }
 
 void UnInitSetDlg(SetDlg* dialog) { delete dialog; }
+
+int EditIniSet(SetDlg* dialog, void* /*unused*/) {
+  return dialog && Windows() && Windows()->edit_sets(*dialog, GetPellixModule());
+}
 
 int GetSetCount(SetDlg* dialog) { return dialog ? dialog->sets.count() : 0; }
 
@@ -41,3 +41,11 @@ void SetSelect(SetDlg* dialog, int index) {
 }
 
 int GetSelect(SetDlg* dialog) { return dialog ? dialog->selected : -1; }
+
+void SetSetFocus(SetDlg* dialog) {
+  if (dialog) dialog->window.Send(WindowRequest::kFocus);
+}
+
+void FlashSetDlg(SetDlg* dialog) {
+  if (dialog) dialog->window.Send(WindowRequest::kFlash);
+}

@@ -50,10 +50,8 @@ bool SetList::CheckFilesExist() const {
   return IsFile(default_ini_) || Fail(kFileNotFound, "the default setting sets are missing");
 }
 
-// Files are replaced rather than written to, so the system would not stop us.
 bool SetList::CheckWritable() const {
-  return (CanWrite(GetFolder(ini_)) && (CanWrite(ini_) || !IsFile(ini_))) ||
-         Fail(kAccessDenied, "the file is read-only");
+  return CanReplace(ini_) || Fail(kAccessDenied, "the file is read-only");
 }
 
 bool SetList::LoadSets() {

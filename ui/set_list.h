@@ -25,6 +25,7 @@ class SetList {
   bool LoadSets();
   bool SaveSets() const;
 
+  const std::u16string& ini() const { return ini_; }
   int count() const { return static_cast<int>(sets_.size()); }
   // The nearest set to the index; null when there is none. It lives until it is deleted or the
   // list is loaded again.

@@ -21,6 +21,15 @@ constexpr FlagKey kPassFlags[] = {{&BatchSetData::Tagging, u"MORROWPDF"},
 
 }  // namespace
 
+std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& list) {
+  const IniFile file = IniFile::Load(FieldText(set.*list.path));
+  std::vector<std::u16string> titles;
+  for (const std::u16string& section : CountedSections(file, ItemCount(file))) {
+    titles.push_back(file.GetString(section, u"Title"));
+  }
+  return titles;
+}
+
 std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section) {
   const auto read_path = [&](std::span<char16_t> field, const char16_t* key) {
     return CopyToField(field, ini.GetString(section, key)) ||

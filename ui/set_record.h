@@ -20,32 +20,42 @@ struct ListKind {
   const char16_t* item_key;
   const char16_t* file_name;  // Beside the setting-set file, shipped or the user's.
   const char16_t* backup_name;
-  FileAccess access;
+  const char* editor;  // An entry point of the settings-editor module.
+  FileAccess access = FileAccess::kUsual;
 };
 
 inline constexpr ListKind kWatermarkList = {
     &BatchSetData::WatermarkIni, &BatchSetData::WatermarkSection, u"WMINI",          u"WMSECTION",
-    u"WatermarkControls.ini",    u"watermark_batch.ini",          FileAccess::kUsual};
+    u"WatermarkControls.ini",    u"watermark_batch.ini",          "PopWaterMarkUIW",
+};
 // It holds passwords.
 inline constexpr ListKind kSecurityList = {
     &BatchSetData::SecurityIni, &BatchSetData::SecuritySection, u"SECURITYINI",
     u"SECURITYSECTION",         u"SecurityControls.ini",        u"security_batch.ini",
-    FileAccess::kOwnerOnly};
+    "PopSecurityUIW",           FileAccess::kOwnerOnly,
+};
 inline constexpr ListKind kFontList = {
-    &BatchSetData::FontIni, &BatchSetData::FontSection, u"FONTINI",        u"FONTSECTION",
-    u"FontEmbed.ini",       u"font_batch.ini",          FileAccess::kUsual};
-inline constexpr ListKind kCompressionList = {&BatchSetData::CompressionIni,
-                                              &BatchSetData::CompressionSection,
-                                              u"COMPRESSIONINI",
-                                              u"COMPRESSIONSECTION",
-                                              u"Compression.ini",
-                                              u"compress_batch.ini",
-                                              FileAccess::kUsual};
+    &BatchSetData::FontIni,   &BatchSetData::FontSection, u"FONTINI",
+    u"FONTSECTION",           u"FontEmbed.ini",           u"font_batch.ini",
+    "PopFontEmbedSettingUIW",
+};
+inline constexpr ListKind kCompressionList = {
+    &BatchSetData::CompressionIni,
+    &BatchSetData::CompressionSection,
+    u"COMPRESSIONINI",
+    u"COMPRESSIONSECTION",
+    u"Compression.ini",
+    u"compress_batch.ini",
+    "PopCompressionSettingUIW",
+};
 
 inline constexpr std::array kListKinds = {&kWatermarkList, &kSecurityList, &kFontList,
                                           &kCompressionList};
 
 constexpr int kFullOpacity = 100;
+
+// The titles in that list of the set, in order. An item that was deleted has an empty one.
+std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& list);
 
 // An item number that its list does not reach is read as 0. Fails, with the last error set, when a
 // path does not fit its field.

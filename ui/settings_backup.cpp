@@ -5,7 +5,6 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace ravelo {
 namespace {
@@ -19,12 +18,10 @@ void WriteCopy(std::u16string_view path, std::string_view bytes) {
 }  // namespace
 
 std::u16string SettingsBackup::FreeCopyPath(std::u16string_view name) const {
-  std::u16string path = BackupFolder().append(name);
-  for (int number = 1; std::ranges::count(pairs_, path, &BackupPair::copy) > 0; ++number) {
-    path = BackupFolder() + GetFileTitleFromPath(name) + u'_' + IntToWString(number) +
-           GetExtension(name);
+  for (int number = 0;; ++number) {
+    std::u16string path = NumberedPath(BackupFolder().append(name), number);
+    if (std::ranges::count(pairs_, path, &BackupPair::copy) == 0) return path;
   }
-  return path;
 }
 
 void SettingsBackup::Keep(std::u16string_view path, std::u16string_view copy_name,

@@ -1,0 +1,117 @@
+#include "ui/destination.h"
+
+#include "environment/resource_modules.h"
+#include "environment/siblings.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "ravelo/pellix.h"
+#include "ui/path_chooser.h"
+#include "ui/strings.h"
+
+namespace ravelo {
+namespace {
+
+constexpr char16_t kGeneral[] = u"General";
+
+// By FileExistRule.
+constexpr int kRuleSummaries[] = {kStringSummaryAskAgain, kStringSummaryOverwrite,
+                                  kStringSummaryAddNumber};
+
+bool IsDmsConnectorUsable() {
+  const Module dorvik = GetDorvikModule();
+  auto* check = dorvik.Find<int()>("IsDMSAvailable");
+  return check && check() == 0;  // It answers with an error code.
+}
+
+bool IsSheaflineUsable() {
+  const Module pellix = GetPellixModule();
+  auto* is_installed = pellix.Find<IsSheaflineInstalledProc>("IsSheaflineInstalled");
+  return is_installed && is_installed() != 0;
+}
+
+FileExistRule RuleOf(int stored) {
+  const auto rule = static_cast<FileExistRule>(stored);
+  const bool keeps_old_file = rule == FileExistRule::kAskAgain || rule == FileExistRule::kAddNumber;
+  return keeps_old_file ? rule : FileExistRule::kOverwrite;
+}
+
+std::u16string ModeSummary(const DestSettings& settings) {
+  switch (settings.naming_mode) {
+    case kNamingBesideSource:
+      return LoadResString(kStringSummaryBesideSource);
+    case kNamingSaveFolder:
+      return LoadResString(kStringSummarySaveFolder) + settings.save_folder + u"\"; ";
+    case kNamingMail:
+      return LoadResString(kStringSummaryMail);
+    case kNamingDms:
+      return LoadResString(kStringChoiceDms) + u"; ";
+    case kNamingSheafline:
+      return LoadResString(kStringChoiceSheafline) + u"; ";
+    default:
+      return LoadResString(kStringSummaryAsk);
+  }
+}
+
+}  // namespace
+
+Deliveries Deliveries::Probe() { return {IsDmsConnectorUsable(), IsSheaflineUsable()}; }
+
+bool Deliveries::Allow(int naming_mode) const {
+  return (naming_mode != kNamingDms || dms) && (naming_mode != kNamingSheafline || sheafline);
+}
+
+Destination::Destination(std::u16string_view ini, void* owner)
+    : ini_(AbsolutePath(ini)), owner_(owner) {
+  Load();
+}
+
+void Destination::Load() {
+  const IniFile ini = IniFile::Load(ini_);
+  settings_ = {.naming_mode = ini.GetInt(kGeneral, u"NamingMode"),
+               .save_folder = ini.GetString(kGeneral, u"SaveFolder"),
+               .file_exist_rule = RuleOf(ini.GetInt(kGeneral, u"FileExistRule")),
+               .mail_delivery = ini.GetInt(kGeneral, u"bMailDelivery") > 0,
+               .view_result = ini.GetInt(kGeneral, u"bViewResultPDF") > 0,
+               .delete_sources = ini.GetInt(kGeneral, u"bDeleteSourceFiles") > 0};
+}
+
+bool Destination::Save(const DestSettings& settings) {
+  IniFile ini = IniFile::Load(ini_);
+  ini.SetInt(kGeneral, u"NamingMode", settings.naming_mode);
+  ini.SetString(kGeneral, u"SaveFolder", settings.save_folder);
+  ini.SetInt(kGeneral, u"FileExistRule", static_cast<int>(settings.file_exist_rule));
+  ini.SetBool(kGeneral, u"bMailDelivery", settings.mail_delivery);
+  ini.SetBool(kGeneral, u"bViewResultPDF", settings.view_result);
+  ini.SetBool(kGeneral, u"bDeleteSourceFiles", settings.delete_sources);
+  if (!CreateFolders(GetFolder(ini_)) || !ini.Save(ini_)) return false;
+  settings_ = settings;
+  return true;
+}
+
+bool Destination::DropUnusableMode(const Deliveries& deliveries) {
+  if (deliveries.Allow(settings_.naming_mode)) return false;
+  settings_.naming_mode = kNamingAsk;
+  return true;
+}
+
+std::u16string Destination::BuildNamingString() {
+  if (!summarized_) Load();
+  if (settings_.naming_mode >= kNamingDms && DropUnusableMode(Deliveries::Probe())) {
+    settings_.file_exist_rule = FileExistRule::kAskAgain;
+  }
+  std::u16string summary = ModeSummary(settings_);
+  summarized_ = !summary.empty();
+  if (settings_.mail_delivery) summary += LoadResString(kStringSummaryAlsoMail);
+  summary += LoadResString(kStringSummaryIfExists);
+  summary += LoadResString(kRuleSummaries[static_cast<int>(settings_.file_exist_rule)]);
+  if (settings_.view_result) summary += LoadResString(kStringSummaryView);
+  if (settings_.delete_sources) summary += LoadResString(kStringSummaryDeleteSources);
+  return summary;
+}
+
+std::u16string Destination::ComputeDestPath(std::u16string_view source, bool ask, size_t longest) {
+  if (!summarized_) Load();
+  return PathChooser(settings_, source, owner_).Choose(ask, longest);
+}
+
+}  // namespace ravelo
