@@ -2,6 +2,10 @@
 set(exports
   BatchInitial BatchRelease GetBatchInterface
   InitSetDlg UnInitSetDlg GetSetCount GetSetData GetSetName SetSelect GetSelect
+  EditIniSet SetSetFocus FlashSetDlg
+  InitDestDlg UnInitDestDlg EditNamingMode GetDestPath GetNamingString GetNamingMode IsAutoView
+  IsSendEMail IsSaveResultToDMS IsSendResultToSheafline IsDeleteSourceFiles SetDestFocus FlashDestDlg
+  PopupOverlayDlg PopupSupportDlg PopupCoverSheetDlg PopupCombineDlg
 )
 
 file(CONFIGURE OUTPUT exports.map CONTENT "{ global: ${exports}; local: *; };\n")

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "environment/list_files.h"
 #include "environment/resource_modules.h"
+#include "platform/list_files.h"
 
 namespace ravelo {
 namespace {

@@ -1,10 +1,12 @@
 #include "host/cli/job_commands.h"
 
+#include "host/cli/dialog_commands.h"
 #include "host/cli/folder_destinations.h"
 #include "host/cli/interruption.h"
 #include "host/cli/job.h"
 #include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
+#include "host/cli/stored_destinations.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -26,7 +28,7 @@ int ModeOf(Subcommand subcommand) {
 }
 
 Job MakeJob(const Options& options, Console& console) {
-  const BatchJobSettings settings{
+  BatchJobSettings settings{
       .Mode = ModeOf(options.subcommand),
       .LayerPlacement = options.position,
       .PackageCover = options.first_is_cover,
@@ -34,6 +36,7 @@ Job MakeJob(const Options& options, Console& console) {
       .CombineFlag = options.bookmark_files,
       .SetData = SettingSets(options.sets_file).Find(options.set_title),
   };
+  if (options.ask) AskModeOptions(settings);
   return {settings, Passwords(options.password_file), console};
 }
 
@@ -83,6 +86,10 @@ ExitStatus Convert(const Options& options, Console& console) {
   const auto sources = SelectSources(options, console, [](const std::u16string& source) {
     return OpenForReading(source) && IsSupported(source);
   });
+  if (options.output.empty()) {
+    StoredDestinations stored(sources, options.ask);
+    return RunJob(job, options, sources, [&](const auto& source) { return stored.Next(source); });
+  }
   FolderDestinations folder(options.output, options.overwrite, sources);
   return RunJob(job, options, sources, [&](const auto& source) { return folder.Next(source); });
 }

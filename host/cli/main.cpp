@@ -4,6 +4,8 @@
 #include <csignal>
 
 #include "host/cli/console.h"
+#include "host/cli/dialog_commands.h"
+#include "host/cli/formats.h"
 #include "host/cli/job_commands.h"
 #include "host/cli/options.h"
 #include "host/cli/setting_sets.h"
@@ -36,6 +38,12 @@ ExitStatus Run(const Options& options, Console& console) {
       return Join(options, console);
     case Subcommand::kSets:
       return ListSets(options);
+    case Subcommand::kFormats:
+      return options.popup ? ShowFormats() : ListFormats();
+    case Subcommand::kSettings:
+      return EditSettings(options);
+    case Subcommand::kDestination:
+      return EditDestination();
   }
   return kWrongUsage;
 }

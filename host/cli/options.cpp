@@ -40,12 +40,15 @@ void AddJobSubcommands(CLI::App& app, Options& options) {
   CLI::App& convert =
       AddSubcommand(app, options, Subcommand::kConvert, "convert", "Make one PDF of each file");
   convert.add_option("FILE", options.files, "The sources")->required();
-  convert.add_option("-o,--output", options.output, "The folder for the results")
-      ->option_text("DIR")
-      ->check(CheckNotEmpty)
-      ->required();
-  convert.add_flag("--overwrite", options.overwrite,
-                   "Replace a file in place of numbering the result");
+  CLI::Option* output =
+      convert
+          .add_option("-o,--output", options.output,
+                      "The folder for the results (default: as `ravelo destination` sets)")
+          ->option_text("DIR")
+          ->check(CheckNotEmpty);
+  convert
+      .add_flag("--overwrite", options.overwrite, "Replace a file in place of numbering the result")
+      ->needs(output);
 
   AddJoiningSubcommand(app, options, Subcommand::kCombine, "combine",
                        "Join the files into one PDF, one after the other")
@@ -68,6 +71,16 @@ void AddJobSubcommands(CLI::App& app, Options& options) {
       .add_flag("--first-is-cover", options.first_is_cover, "Use the first file as the cover");
 }
 
+void AddSettingsSubcommands(CLI::App& app, Options& options) {
+  AddSubcommand(app, options, Subcommand::kSets, "sets", "List the setting sets");
+  AddSubcommand(app, options, Subcommand::kFormats, "formats", "List what can be converted")
+      .add_flag("--popup", options.popup, "Show the list in a window");
+  AddSubcommand(app, options, Subcommand::kSettings, "settings",
+                "Edit the setting sets in a window");
+  AddSubcommand(app, options, Subcommand::kDestination, "destination",
+                "Choose in a window where results go without -o");
+}
+
 void AddSharedOptions(CLI::App& app, Options& options) {
   app.add_option("--sets", options.sets_file, "The setting-set file (default: the user's)")
       ->option_text("INI")
@@ -78,6 +91,9 @@ void AddSharedOptions(CLI::App& app, Options& options) {
                  "Passwords to try, one a line (default: ask at a terminal)")
       ->option_text("FILE")
       ->check(CheckNotEmpty);
+  app.add_flag(
+      "--ask", options.ask,
+      "Show the popup of combine, layer or package first;\nconvert without -o asks for each name");
   CLI::Option* verbose = app.add_flag("--verbose", options.verbose, "Show every status message");
   app.add_flag("--quiet", options.quiet, "Show errors only, without a progress line")
       ->excludes(verbose);
@@ -92,7 +108,7 @@ std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
   app.fallthrough()->require_subcommand(1);
   AddSharedOptions(app, options);
   AddJobSubcommands(app, options);
-  AddSubcommand(app, options, Subcommand::kSets, "sets", "List the setting sets");
+  AddSettingsSubcommands(app, options);
 
   try {
     app.parse(argc, argv);

@@ -9,7 +9,16 @@
 
 namespace ravelo::cli {
 
-enum class Subcommand { kConvert, kCombine, kLayer, kPackage, kSets };
+enum class Subcommand {
+  kConvert,
+  kCombine,
+  kLayer,
+  kPackage,
+  kSets,
+  kFormats,
+  kSettings,
+  kDestination
+};
 
 struct Options {
   Subcommand subcommand = Subcommand::kConvert;
@@ -20,10 +29,12 @@ struct Options {
   int position = 0;
   bool repeat_last_page = false;
   bool first_is_cover = false;
+  bool popup = false;
 
   std::string sets_file;
   std::optional<std::string> set_title;
   std::string password_file;
+  bool ask = false;
   bool verbose = false;
   bool quiet = false;
 };

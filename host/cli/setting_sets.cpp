@@ -46,4 +46,9 @@ const BatchSetData& SettingSets::Find(const std::optional<std::string>& title) c
   return *GetSetData(handle_.get(), IndexOf(title));
 }
 
+void SettingSets::Edit(const std::optional<std::string>& title) {
+  SetSelect(handle_.get(), IndexOf(title));
+  EditIniSet(handle_.get(), nullptr);
+}
+
 }  // namespace ravelo::cli

@@ -20,6 +20,9 @@ class SettingSets {
   // The set of that title, in any letter case; without a title, the first.
   const BatchSetData& Find(const std::optional<std::string>& title) const;
 
+  // Shows the dialog with that set selected.
+  void Edit(const std::optional<std::string>& title);
+
  private:
   int IndexOf(const std::optional<std::string>& title) const;
 

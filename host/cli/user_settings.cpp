@@ -11,6 +11,7 @@ namespace ravelo::cli {
 namespace {
 
 constexpr char16_t kSetsName[] = u"SettingSets.ini";
+constexpr char16_t kDestinationName[] = u"Destination.ini";
 
 struct ListFile {
   const char16_t* key;  // By which a set names it.
@@ -40,21 +41,29 @@ bool InstallDefaults(const std::u16string& folder) {
   return sets.Save(folder + kSetsName);
 }
 
-}  // namespace
+bool InstallDestination(const std::u16string& folder) {
+  return CopyFile(DefaultsFolder() + kDestinationName, folder + kDestinationName);
+}
 
-std::u16string DefaultSetsFile() { return DefaultsFolder() + kSetsName; }
-
-std::u16string UserSetsFile() {
+std::u16string UserFile(const char16_t* name, bool (*install)(const std::u16string& folder)) {
   const std::u16string folder = UserDataFolder();
-  std::u16string path = folder + kSetsName;
+  std::u16string path = folder + name;
   if (IsFile(path)) return path;
 
   // Several commands may be the first.
   const Descriptor lock = LockFolder(folder);
-  if (!lock || !(IsFile(path) || InstallDefaults(folder))) {
+  if (!lock || !(IsFile(path) || install(folder))) {
     throw CommandError(WithLastError("cannot put the default settings into " + WideToUtf8(folder)));
   }
   return path;
 }
+
+}  // namespace
+
+std::u16string DefaultSetsFile() { return DefaultsFolder() + kSetsName; }
+
+std::u16string UserSetsFile() { return UserFile(kSetsName, InstallDefaults); }
+
+std::u16string UserDestinationFile() { return UserFile(kDestinationName, InstallDestination); }
 
 }  // namespace ravelo::cli

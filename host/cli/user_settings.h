@@ -11,4 +11,7 @@ std::u16string DefaultSetsFile();
 // ones. Throws CommandError when that fails.
 std::u16string UserSetsFile();
 
+// The user's destination settings, likewise.
+std::u16string UserDestinationFile();
+
 }  // namespace ravelo::cli

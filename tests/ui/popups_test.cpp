@@ -70,7 +70,7 @@ TEST_F(PopupsTest, ThePositionFollowsKeysAndClicks) {
 
 TEST_F(PopupsTest, CoverSheetAndCombineAnswerOnlyAfterOk) {
   for (const auto& [popup, button] :
-       {std::pair(PopupCoverSheetDlg, 1005), {PopupCombineDlg, 1013}}) {
+       {std::pair(&PopupCoverSheetDlg, 1005), {PopupCombineDlg, 1013}}) {
     for (const int answer : {kOk, kCancel}) {
       WhenShown([=] {
         Click(button);

@@ -28,7 +28,7 @@ constexpr int kCombineBox = 1013;
 
 CSupportDlg::CSupportDlg(const std::vector<std::u16string>& lines)
     : TemplateDialog(kSupportTemplate, nullptr) {
-  setWindowFlags(Qt::Popup);
+  setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
   QStringList text;
   for (const std::u16string& line : lines) text.append(ToQString(line));
 

@@ -11,7 +11,7 @@
 namespace ravelo {
 namespace {
 
-constexpr char kNoDisplay[] = "there is no display to show the window on";
+constexpr char kNoDisplay[] = "there is no display";
 
 // Makes a dialog of the arguments and shows it. After OK, `read` takes what it needs.
 template <typename Dialog>
