@@ -28,9 +28,11 @@ class DocumentPart {
 
 struct Security {
   PDPerms granted = kPDPermAll;
-  // For the next save. While there is a handler but no data, the file's own encryption stays.
+  // For the next save.
   ASAtom handler = ASAtomNull;
   std::optional<StdSecurityData> data;
+
+  bool KeepsFilesEncryption() const { return handler != ASAtomNull && !data; }
 };
 
 // What stands behind both a PDDoc and its CosDoc. One thread at a time may use it.

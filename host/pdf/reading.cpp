@@ -28,16 +28,23 @@ std::unique_ptr<QPDF> NewSilentPdf() {
   return pdf;
 }
 
-bool HasMark(const Descriptor& file, off_t offset, std::string_view mark) {
+std::string BytesAt(const Descriptor& file, off_t offset) {
   std::string bytes(kMarkRange, '\0');
-  return pread(file.get(), bytes.data(), bytes.size(), offset) > 0 &&
-         bytes.find(mark) != std::string::npos;
+  bytes.resize(std::max<ssize_t>(0, pread(file.get(), bytes.data(), bytes.size(), offset)));
+  return bytes;
 }
 
+bool HasHeader(const Descriptor& file) {
+  return BytesAt(file, 0).find("%PDF-") != std::string::npos;
+}
+
+// A mark that objects follow is the end of an earlier section.
 bool HasEndMark(const Descriptor& file) {
-  struct stat status;
-  return fstat(file.get(), &status) == 0 &&
-         HasMark(file, std::max<off_t>(0, status.st_size - kMarkRange), "%%EOF");
+  struct stat status {};
+  fstat(file.get(), &status);
+  const std::string end = BytesAt(file, std::max<off_t>(0, status.st_size - kMarkRange));
+  const size_t mark = end.rfind("%%EOF");
+  return mark != end.npos && end.find("obj", mark) == end.npos;
 }
 
 // A linearized or updated file can be "repaired" without its end. Whatever lay there is then
@@ -53,6 +60,14 @@ bool HasLostObjects(QPDF& pdf) {
   });
 }
 
+bool HasLostPages(QPDF& pdf) {
+  const auto& pages = pdf.getAllPages();
+  if (!pdf.anyWarnings()) return false;
+  QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
+  return pages.empty() || (count.isInteger() && count.getIntValue() > std::ssize(pages)) ||
+         !std::ranges::all_of(pages, [](QPDFObjectHandle page) { return page.isDictionary(); });
+}
+
 // Reads the objects that hold the document together, so that damage shows here and not in a save.
 void Load(QPDF& pdf, const Descriptor& file, const std::string& password) {
   FILE* stream = fdopen(fcntl(file.get(), F_DUPFD_CLOEXEC, 0), "rb");
@@ -62,8 +77,8 @@ void Load(QPDF& pdf, const Descriptor& file, const std::string& password) {
   if (pdf.anyWarnings() && !HasEndMark(file) && HasLostObjects(pdf)) {
     throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
   }
-  if (pdf.getAllPages().empty() && pdf.anyWarnings()) {
-    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (no page was found)");
+  if (HasLostPages(pdf)) {
+    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (pages are missing)");
   }
 }
 
@@ -80,7 +95,7 @@ Reading ReadPdf(const std::u16string& path, const std::string& password, bool re
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) return {};
     if (error.getErrorCode() == qpdf_e_unsupported) return {.foreign_handler = true};
-    if (!HasMark(file, 0, "%PDF-")) throw Failure(ErrorCode::kDamaged, "the file is not a PDF");
+    if (!HasHeader(file)) throw Failure(ErrorCode::kDamaged, "the file is not a PDF");
     if (!HasEndMark(file)) throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
     throw;
   }

@@ -3,9 +3,12 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include "host/pdf/deep_stack.h"
 #include "host/pdf/errors.h"
+#include "host/pdf/reading.h"
 #include "platform/file_replacement.h"
 #include "platform/last_error.h"
+#include "platform/scoped_path.h"
 #include "platform/text.h"
 
 namespace ravelo::pdfhost {
@@ -92,14 +95,13 @@ PDFVersion SetEncryption(QPDFWriter& writer, const StdSecurityData& data) {
   }
 }
 
-void SetSecurityAndVersion(QPDFWriter& writer, Document& document,
+void SetSecurityAndVersion(QPDFWriter& writer, QPDF& pdf, const Security& security,
                            std::optional<PDFVersion> version) {
-  const Security& security = document.security;
-  const bool keeps_encryption = security.handler != ASAtomNull && !security.data;
+  const bool keeps_encryption = security.KeepsFilesEncryption();
   writer.setPreserveEncryption(keeps_encryption);
   PDFVersion least;
   if (security.data) least = SetEncryption(writer, *security.data);
-  if (keeps_encryption) least = document.pdf().getVersionAsPDFVersion();
+  if (keeps_encryption) least = pdf.getVersionAsPDFVersion();
   if (!version) return;
 
   // Under a version that is too low for the cipher, qpdf would drop the encryption.
@@ -108,18 +110,16 @@ void SetSecurityAndVersion(QPDFWriter& writer, Document& document,
   int extension_level = 0;
   version->getVersion(text, extension_level);
   writer.forcePDFVersion(text, extension_level);
-  document.pdf().getRoot().removeKey("/Version");
+  pdf.getRoot().removeKey("/Version");
 }
 
-}  // namespace
-
-void WritePdf(Document& document, const std::u16string& path, const WriteOptions& options) {
-  document.PrepareSave();
+void Write(QPDF& pdf, const Security& security, const std::u16string& path,
+           const WriteOptions& options) {
   FileReplacement file(path);
   if (!file) ThrowLastError();
   FileOutlet outlet(file.descriptor());
 
-  QPDFWriter writer(document.pdf());
+  QPDFWriter writer(pdf);
   writer.setOutputPipeline(&outlet);
   writer.setDecodeLevel(qpdf_dl_none);
   writer.setCompressStreams(false);
@@ -128,9 +128,47 @@ void WritePdf(Document& document, const std::u16string& path, const WriteOptions
   if (options.object_streams) {
     writer.setObjectStreamMode(*options.object_streams ? qpdf_o_generate : qpdf_o_disable);
   }
-  SetSecurityAndVersion(writer, document, options.version);
+  SetSecurityAndVersion(writer, pdf, security, options.version);
   writer.write();
   if (!outlet.Flush() || !file.Commit()) ThrowLastError();
+}
+
+// False when qpdf cannot linearize the objects as they are.
+bool TryLinearized(QPDF& pdf, const Security& security, const std::u16string& path,
+                   const WriteOptions& options) {
+  try {
+    RunWithStackFor(pdf.getObjectCount(), [&] { Write(pdf, security, path, options); });
+    return true;
+  } catch (const Failure&) {
+    throw;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+// A plain save rids a document of what usually stands in the way: references to earlier
+// generations of an object.
+bool TryLinearizedAfterPlainSave(QPDF& pdf, const Security& security, const std::u16string& path,
+                                 const WriteOptions& options) {
+  if (security.KeepsFilesEncryption()) return false;
+  const ScopedPath folder = MakeScratchFolder(u"save");
+  if (!folder) ThrowLastError();
+  const std::u16string plain = folder.path() + u"plain.pdf";
+  Write(pdf, Security(), plain, {});
+  return TryLinearized(*ReadPdf(plain, "", true).pdf, security, path, options);
+}
+
+}  // namespace
+
+void WritePdf(Document& document, const std::u16string& path, WriteOptions options) {
+  document.PrepareSave();
+  QPDF& pdf = document.pdf();
+  if (options.linearize && (TryLinearized(pdf, document.security, path, options) ||
+                            TryLinearizedAfterPlainSave(pdf, document.security, path, options))) {
+    return;
+  }
+  options.linearize = false;
+  Write(pdf, document.security, path, options);
 }
 
 }  // namespace ravelo::pdfhost

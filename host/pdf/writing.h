@@ -9,13 +9,13 @@
 namespace ravelo::pdfhost {
 
 struct WriteOptions {
-  bool linearize = false;
+  bool linearize = false;  // A document that cannot be linearized is written without.
   // Left out, these stay as the document has them.
   std::optional<PDFVersion> version;
   std::optional<bool> object_streams;
 };
 
 // Replaces the file whole or not at all. Stream data pass through as they are stored.
-void WritePdf(Document& document, const std::u16string& path, const WriteOptions& options);
+void WritePdf(Document& document, const std::u16string& path, WriteOptions options);
 
 }  // namespace ravelo::pdfhost

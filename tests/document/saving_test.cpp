@@ -1,0 +1,98 @@
+#include <fmt/core.h>
+
+#include "tests/document/converting.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using Saving = Converting;
+
+bool Holds(const std::string& path, std::string_view text) {
+  return Read(path).find(text) != std::string::npos;
+}
+
+std::vector<std::string> OnePage(const std::string& catalog_entries = "") {
+  return {"<< /Type /Catalog /Pages 2 0 R " + catalog_entries + " >>",
+          "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Resources << >> >>"};
+}
+
+TEST_F(Saving, EachVersionCodeHasItsHeaderAndObjectStreamsFromOnePointFive) {
+  const std::pair<int, std::string> cases[] = {{0, "1.3"}, {1, "1.4"},  {2, "1.5"},
+                                               {3, "1.6"}, {4, "1.7"},  {5, "2.0"},
+                                               {6, "1.3"}, {-1, "1.4"}, {-4, "1.7"}};
+  for (const auto& [code, version] : cases) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(Convert(fmt::format("PDF VERSION={}", code)).status, 0);
+    EXPECT_EQ(Header(), "%PDF-" + version);
+    EXPECT_EQ(Holds(kResult, "/ObjStm"), version >= "1.5");
+    EXPECT_TRUE(IsSoundPdf(kResult));
+    EXPECT_EQ(PdfText(kResult), "one two three");
+  }
+}
+
+TEST_F(Saving, AResultIsLinearizedUnlessTheSetSaysNo) {
+  ASSERT_EQ(Convert("").status, 0);
+  EXPECT_TRUE(Holds(kResult, "/Linearized"));
+  ASSERT_EQ(Convert("NotOptimizeForWebViewing=1").status, 0);
+  EXPECT_FALSE(Holds(kResult, "/Linearized"));
+}
+
+TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
+  std::vector<std::string> chain = OnePage("/Chain 4 0 R");
+  for (int next = 5; next < 60'000; ++next)
+    chain.push_back(fmt::format("<< /Next {} 0 R >>", next));
+  chain.emplace_back("<< >>");
+
+  const std::pair<std::string, bool> cases[] = {
+      {PdfOfObjects(chain), true},
+      {PdfOfObjects(OnePage("/OlderGeneration 3 1 R")), true},
+      {PdfOfObjects(OnePage(), "/PageInTrailer 3 0 R"), false},
+  };
+  for (const auto& [source, linearized] : cases) {
+    Write("in.pdf", source);
+    const Outcome outcome = Convert("");
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_EQ(PageCount(kResult), 1);
+    EXPECT_EQ(Holds(kResult, "/Linearized"), linearized);
+  }
+  EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
+TEST_F(Saving, ABrokenCrossReferenceTableIsRepaired) {
+  std::string source = Read("in.pdf");
+  source.insert(source.find("1 0 obj"), "% these bytes move every object\n");
+  for (const std::string& damaged : {source, source.substr(0, source.rfind("startxref"))}) {
+    Write("in.pdf", damaged);
+    ASSERT_EQ(Convert("").status, 0);
+    EXPECT_TRUE(IsSoundPdf(kResult));
+    EXPECT_EQ(PdfText(kResult), "one two three");
+  }
+}
+
+TEST_F(Saving, ARepairThatWouldLoseAPageIsRefused) {
+  std::string source = Read("in.pdf");
+  const size_t second_page = source.find("7 0 obj");
+  source.erase(second_page, source.find("8 0 obj") - second_page);
+  Write("in.pdf", source);
+  EXPECT_THAT(Convert("").err, HasSubstr("pages are missing"));
+  EXPECT_FALSE(Exists(kResult));
+}
+
+// A linearized file has a trailer at its start, so any part of it looks repairable.
+TEST_F(Saving, AFileThatLostContentWithItsEndIsRefused) {
+  ASSERT_EQ(Convert("").status, 0);
+  const std::string whole = Read(kResult);
+  for (const char* last_kept : {"(one", "(two", "(three"}) {
+    Write("in.pdf", whole.substr(0, whole.find(last_kept)));
+    const Outcome outcome = Convert("");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("cut off"));
+    EXPECT_EQ(Read(kResult), whole);
+  }
+}
+
+}  // namespace
+}  // namespace ravelo::test
