@@ -54,6 +54,8 @@ CosType CosObjGetType(CosObj handle) {
 
 CosDoc CosObjGetDoc(CosObj object) { return &Document::Of(object); }
 
+ASInt32 CosObjGetID(CosObj object) { return Document::Unwrap(object).getObjectID(); }
+
 ASBool CosObjEqual(CosObj a, CosObj b) {
   if (a.first != b.first) return false;
   return a.first == 0 || Document::Unwrap(a).isSameObjectAs(Document::Unwrap(b));
@@ -186,6 +188,7 @@ void OfferCosRoutines(Tables& tables) {
   RAVELO_OFFER(tables.cos, CosDocGetInfoDict);
   RAVELO_OFFER(tables.cos, CosObjGetType);
   RAVELO_OFFER(tables.cos, CosObjGetDoc);
+  RAVELO_OFFER(tables.cos, CosObjGetID);
   RAVELO_OFFER(tables.cos, CosObjEqual);
   RAVELO_OFFER(tables.cos, CosObjEnum);
   RAVELO_OFFER(tables.cos, CosObjCopy);

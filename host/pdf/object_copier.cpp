@@ -14,13 +14,16 @@ bool IsDocumentStructure(QPDFObjectHandle object) {
 
 }  // namespace
 
-QPDFObjectHandle ObjectCopier::Copy(const QPDFObjectHandle& object) {
+QPDFObjectHandle ObjectCopier::Copy(const QPDFObjectHandle& object,
+                                    std::vector<QPDFObjectHandle>* dictionaries) {
   QPDFObjectHandle result = Reach(object);
   while (!unfilled_.empty()) {
     // An entry leaves the list only when it is done, so that after a failure no later copy can
     // succeed with a half-filled object in it.
     const size_t index = unfilled_.size() - 1;
-    Fill(unfilled_[index].first, unfilled_[index].second);
+    auto [source, copy] = unfilled_[index];
+    Fill(source, copy);
+    if (dictionaries && copy.isDictionary()) dictionaries->push_back(copy);
     unfilled_.erase(unfilled_.begin() + static_cast<ptrdiff_t>(index));
   }
   return result;

@@ -19,8 +19,10 @@ class ObjectCopier {
       : target_(target), spool_(std::move(spool)) {}
 
   // Copies the object and all that it refers to; an indirect object only once. Pages, the page tree
-  // and the catalog would drag the whole document along, so they become null unless mapped.
-  QPDFObjectHandle Copy(const QPDFObjectHandle& object);
+  // and the catalog would drag the whole document along, so they become null unless mapped. Each
+  // dictionary that is made is added to `dictionaries`, if given.
+  QPDFObjectHandle Copy(const QPDFObjectHandle& object,
+                        std::vector<QPDFObjectHandle>* dictionaries = nullptr);
 
   // From now on, references to the indirect object `source` lead to `copy`.
   void Map(const QPDFObjectHandle& source, const QPDFObjectHandle& copy);

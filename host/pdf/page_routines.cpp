@@ -44,6 +44,10 @@ void PDPageRelease(PDPage page) { delete page; }
 
 CosObj PDPageGetCosObj(PDPage page) { return page->document.Wrap(page->object); }
 
+CosObj PDPageGetCosResources(PDPage page) {
+  return page->document.Wrap(QPDFPageObjectHelper(page->object).getAttribute("/Resources", false));
+}
+
 ASFixedRect PDPageGetCropBox(PDPage page) { return ToFixed(VisibleBox(page->object)); }
 
 ASInt32 PDPageGetRotate(PDPage page) { return Rotation(page->object); }
@@ -99,6 +103,7 @@ void OfferPageRoutines(Tables& tables) {
   RAVELO_OFFER(tables.pd_model, PDDocCreatePage);
   RAVELO_OFFER(tables.pd_model, PDPageRelease);
   RAVELO_OFFER(tables.pd_model, PDPageGetCosObj);
+  RAVELO_OFFER(tables.pd_model, PDPageGetCosResources);
   RAVELO_OFFER(tables.pd_model, PDPageGetCropBox);
   RAVELO_OFFER(tables.pd_model, PDPageGetRotate);
   RAVELO_OFFER(tables.pd_model, PDPageGetDefaultMatrix);

@@ -14,6 +14,7 @@ Tables FillTables() {
   OfferDocumentRoutines(tables);
   OfferFileRoutines(tables);
   OfferInfoRoutines(tables);
+  OfferInsertionRoutines(tables);
   OfferPageRoutines(tables);
   OfferSecurityRoutines(tables);
   OfferTextRoutines(tables);

@@ -23,6 +23,7 @@ void OfferCosRoutines(Tables& tables);
 void OfferDocumentRoutines(Tables& tables);
 void OfferFileRoutines(Tables& tables);
 void OfferInfoRoutines(Tables& tables);
+void OfferInsertionRoutines(Tables& tables);
 void OfferPageRoutines(Tables& tables);
 void OfferSecurityRoutines(Tables& tables);
 void OfferTextRoutines(Tables& tables);

@@ -24,6 +24,16 @@ std::string CosObject::StringValue() const {
   return {bytes, size};
 }
 
+std::string CosObject::StreamBytes(CosStreamMode mode) const {
+  const HostStream stream(host::CosStreamOpenStm(handle_, mode));
+  std::string bytes;
+  char piece[64 << 10];
+  while (const size_t size = host::ASStmRead(piece, sizeof piece, stream.get())) {
+    bytes.append(piece, size);
+  }
+  return bytes;
+}
+
 CosObject CosObject::Get(const char* key) const {
   if (const CosType own = type(); own != CosDict && own != CosStream) return {};
   return host::CosDictGet(handle_, host::ASAtomFromString(key));
@@ -47,6 +57,12 @@ std::vector<CosObject::Entry> CosObject::Entries() const {
 }
 
 int CosObject::Length() const { return IsArray() ? host::CosArrayLength(handle_) : 0; }
+
+std::vector<CosObject> CosObject::Items() const {
+  std::vector<CosObject> items(Length());
+  for (int i = 0; i < std::ssize(items); ++i) items[i] = At(i);
+  return items;
+}
 
 CosObject CosDocument::NewInteger(int64_t value) const {
   return host::CosNewInteger(handle_, false, value);

@@ -24,12 +24,14 @@ class CosObject {
   CosType type() const { return host::CosObjGetType(handle_); }
   bool IsNull() const { return type() == CosNull; }
   bool IsName() const { return type() == CosName; }
+  bool IsString() const { return type() == CosString; }
   bool IsDict() const { return type() == CosDict; }
   bool IsArray() const { return type() == CosArray; }
   bool IsStream() const { return type() == CosStream; }
 
   std::string NameValue() const;
   std::string StringValue() const;
+  std::string StreamBytes(CosStreamMode mode) const;
 
   // A dictionary, or the dictionary of a stream. Get gives the null object for anything else, so
   // that lookups can be chained.
@@ -41,6 +43,8 @@ class CosObject {
   // An array. Length is 0 for anything else.
   int Length() const;
   CosObject At(int index) const { return host::CosArrayGet(handle_, index); }
+  std::vector<CosObject> Items() const;
+  void Prepend(CosObject value) const { host::CosArrayInsert(handle_, 0, value); }
   void Append(CosObject value) const { host::CosArrayInsert(handle_, INT32_MAX, value); }
 
  private:

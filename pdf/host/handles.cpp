@@ -25,4 +25,10 @@ std::u16string FromPdfText(std::string_view bytes) {
   return host::ASTextGetUnicode(text.get());
 }
 
+std::string ToUtf16PdfText(std::u16string_view text) {
+  std::string bytes = "\xFE\xFF";
+  for (const char16_t unit : text) bytes += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
+  return bytes;
+}
+
 }  // namespace ravelo

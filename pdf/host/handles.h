@@ -36,5 +36,7 @@ HostFile OpenHostFile(const std::u16string& path, uint16_t mode);
 // Between wide text and the bytes of a PDF text string.
 std::string ToPdfText(const std::u16string& text);
 std::u16string FromPdfText(std::string_view bytes);
+// Always as UTF-16 with its byte-order mark, where ToPdfText takes single bytes if it can.
+std::string ToUtf16PdfText(std::u16string_view text);
 
 }  // namespace ravelo

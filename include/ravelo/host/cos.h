@@ -33,6 +33,8 @@ typedef struct CosTable {
 
   CosType (*CosObjGetType)(CosObj object);
   CosDoc (*CosObjGetDoc)(CosObj object);
+  /* The number of an indirect object, and 0 for a direct one. */
+  ASInt32 (*CosObjGetID)(CosObj object);
   /* Whether both are one and the same object. */
   ASBool (*CosObjEqual)(CosObj a, CosObj b);
   /* Visits the entries of a dictionary. */

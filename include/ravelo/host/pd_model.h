@@ -72,6 +72,10 @@ typedef struct PDDocSaveParams {
 
 enum { kPDBeforeFirstPage = -1 };
 
+/* The flags of PDDocInsertPages. With the first, the source's bookmarks hang under a new one that
+ * is named after its file; with the others they follow at the top level. */
+enum { kPDInsertUnderFileBookmark = 0x3000, kPDInsertPlain = 0x9000, kPDInsertCover = 0x1003 };
+
 typedef CosObj PDViewDestination;
 typedef CosObj PDAction;
 
@@ -146,8 +150,14 @@ typedef struct PDModelTable {
   ASInt32 (*PDDocGetNumPages)(PDDoc doc);
   PDPage (*PDDocAcquirePage)(PDDoc doc, ASInt32 index);
   PDPage (*PDDocCreatePage)(PDDoc doc, ASInt32 afterIndex, ASFixedRect mediaBox);
+  /* Appends all pages of `source` to a document from PDDocCreate, or raises and adds nothing. They
+   * bring their annotations, form fields, layers, labels, article threads, named destinations and
+   * bookmarks, but not the source's attached files. A name that is taken gets a number. */
+  void (*PDDocInsertPages)(PDDoc doc, PDDoc source, uint16_t flags);
   void (*PDPageRelease)(PDPage page);
   CosObj (*PDPageGetCosObj)(PDPage page);
+  /* The page's own, or those that it inherits. */
+  CosObj (*PDPageGetCosResources)(PDPage page);
   /* What a viewer shows: the crop box cut to the media box. */
   ASFixedRect (*PDPageGetCropBox)(PDPage page);
   /* 0, 90, 180 or 270. */

@@ -1,0 +1,41 @@
+#include "host/pdf/insertion/objects.h"
+
+namespace ravelo::pdfhost {
+
+Object Get(Object dictionary, const std::string& key) {
+  return dictionary.isDictionary() && dictionary.hasKey(key) ? dictionary.getKey(key)
+                                                             : Object::newNull();
+}
+
+Objects Items(Object array) { return array.isArray() ? array.getArrayAsVector() : Objects(); }
+
+std::vector<std::pair<Object, Object>> TreeEntries(const Object& root, const std::string& key) {
+  std::vector<std::pair<Object, Object>> entries;
+  Visits visits;
+  for (Objects ahead = {root}; !ahead.empty();) {
+    const Object node = ahead.back();
+    ahead.pop_back();
+    if (!visits.IsFirst(node)) continue;
+    const Objects items = Items(Get(node, key));
+    for (size_t i = 1; i < items.size(); i += 2) entries.emplace_back(items[i - 1], items[i]);
+    if (const Object kids = Get(node, "/Kids"); visits.IsFirst(kids)) {
+      const Objects children = Items(kids);
+      ahead.insert(ahead.end(), children.rbegin(), children.rend());
+    }
+  }
+  return entries;
+}
+
+Object Subdictionary(Object dictionary, const std::string& key) {
+  if (!Get(dictionary, key).isDictionary()) dictionary.replaceKey(key, Object::newDictionary());
+  return dictionary.getKey(key);
+}
+
+void Append(Object dictionary, const std::string& key, const Objects& items) {
+  if (items.empty()) return;
+  if (!Get(dictionary, key).isArray()) dictionary.replaceKey(key, Object::newArray());
+  Object array = dictionary.getKey(key);
+  for (const Object& item : items) array.appendItem(item);
+}
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,42 @@
+// Reading the structures of a source, which may be malformed in any way, and growing the target's.
+#pragma once
+
+#include <qpdf/QPDFObjectHandle.hh>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ravelo::pdfhost {
+
+using Object = QPDFObjectHandle;
+using Objects = std::vector<Object>;
+
+// Null unless this is a dictionary with that key, so that lookups can be chained.
+Object Get(Object dictionary, const std::string& key);
+
+// None unless this is an array.
+Objects Items(Object array);
+
+// The keys and values of a name tree ("/Names") or a number tree ("/Nums"), in their order.
+std::vector<std::pair<Object, Object>> TreeEntries(const Object& root, const std::string& key);
+
+// The dictionary under that key, which is made when missing.
+Object Subdictionary(Object dictionary, const std::string& key);
+
+// Adds to the array under that key, which is made when there is something to add.
+void Append(Object dictionary, const std::string& key, const Objects& items);
+
+// Keeps a walk from going round in circles.
+class Visits {
+ public:
+  // False for an indirect object that was met before.
+  bool IsFirst(const Object& object) {
+    return !object.isIndirect() || met_.insert(object.getObjGen()).second;
+  }
+
+ private:
+  std::set<QPDFObjGen> met_;
+};
+
+}  // namespace ravelo::pdfhost

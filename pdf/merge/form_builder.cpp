@@ -1,0 +1,63 @@
+#include "pdf/merge/form_builder.h"
+
+#include <fmt/core.h>
+
+namespace ravelo {
+
+std::string FormName(size_t index) { return fmt::format("FM{}", index + 1); }
+
+std::string DrawingText(const std::string& name, PageOffset offset) {
+  return fmt::format("q 1.00 0.00 0.00 1.00 {:.2f} {:.2f} cm /{} Do Q \r\n",
+                     offset.x / double{kFixedOne}, offset.y / double{kFixedOne}, name);
+}
+
+CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const {
+  const CosObject attributes = BuildFormDict(host::PDPageGetCropBox(page), matrix,
+                                             document_.Import(host::PDPageGetCosResources(page)));
+  const CosObject contents = CosObject(host::PDPageGetCosObj(page)).Get("Contents");
+  if (contents.IsStream()) {
+    for (const char* key : {"Filter", "DecodeParms"}) {
+      attributes.Put(key, document_.Import(contents.Get(key)));
+    }
+    return document_.NewStream(contents.StreamBytes(kCosStreamStored), attributes);
+  }
+  std::string joined;
+  for (const CosObject part : contents.Items()) {
+    if (part.IsStream()) joined.append(part.StreamBytes(kCosStreamDecoded)).append("\n");
+  }
+  return document_.NewFlateStream(joined, attributes);
+}
+
+CosObject CVelm::BuildGroupForm(const std::vector<DrawnForm>& forms, PageSize size,
+                                PageOffset offset) const {
+  const CosObject named = document_.NewDict();
+  std::string drawing;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    named.Put(FormName(i).c_str(), forms[i].form);
+    drawing += DrawingText(FormName(i), forms[i].offset);
+  }
+  return document_.NewFlateStream(drawing,
+                                  BuildFormDict({.top = size.height, .right = size.width},
+                                                {kFixedOne, 0, 0, kFixedOne, offset.x, offset.y},
+                                                document_.NewDict({{"XObject", named}})));
+}
+
+CosObject CVelm::BuildFormDict(const ASFixedRect& box, const ASFixedMatrix& matrix,
+                               CosObject resources) const {
+  return document_.NewDict({
+      {"Type", document_.NewName("XObject")},
+      {"Subtype", document_.NewName("Form")},
+      {"FormType", document_.NewInteger(1)},
+      {"BBox", NewNumbers({box.left, box.bottom, box.right, box.top})},
+      {"Matrix", NewNumbers({matrix.a, matrix.b, matrix.c, matrix.d, matrix.h, matrix.v})},
+      {"Resources", resources},
+  });
+}
+
+CosObject CVelm::NewNumbers(std::initializer_list<ASFixed> values) const {
+  const CosObject array = document_.NewArray();
+  for (const ASFixed value : values) array.Append(document_.NewFixed(value));
+  return array;
+}
+
+}  // namespace ravelo

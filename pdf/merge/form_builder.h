@@ -1,0 +1,41 @@
+// The form XObjects of a layered document. Every call may throw a HostError.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pdf/host/cos.h"
+#include "pdf/merge/layer_placement.h"
+
+namespace ravelo {
+
+struct DrawnForm {
+  CosObject form;
+  PageOffset offset;
+};
+
+// "FM1" for the form that is drawn first, and so on.
+std::string FormName(size_t index);
+// The content that draws a form of that name.
+std::string DrawingText(const std::string& name, PageOffset offset = {});
+
+class CVelm {
+ public:
+  explicit CVelm(CosDocument document) : document_(document) {}
+
+  // Shows another document's page, through its crop box and the matrix.
+  CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const;
+
+  // Shows the forms, the first lowest, as a page of that size at that offset.
+  CosObject BuildGroupForm(const std::vector<DrawnForm>& forms, PageSize size,
+                           PageOffset offset) const;
+
+ private:
+  CosObject BuildFormDict(const ASFixedRect& box, const ASFixedMatrix& matrix,
+                          CosObject resources) const;
+  CosObject NewNumbers(std::initializer_list<ASFixed> values) const;
+
+  CosDocument document_;
+};
+
+}  // namespace ravelo

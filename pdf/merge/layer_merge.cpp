@@ -1,0 +1,124 @@
+#include "pdf/merge/layer_merge.h"
+
+#include <algorithm>
+
+#include "pdf/merge/optional_content.h"
+
+namespace ravelo {
+namespace {
+
+bool FailAsTooLarge() { return Fail(MERGE_E_INVALID_ARG, "a page is too large for a layer"); }
+
+CosObject PageObject(PDDoc document, int index) {
+  return host::PDPageGetCosObj(HostPage(host::PDDocAcquirePage(document, index)).get());
+}
+
+void CopyInfoEntries(CosDocument source, CosDocument target) {
+  if (!source.Info().IsDict()) return;
+  for (const auto& [key, value] : source.Info().Entries()) {
+    target.Info().Put(key.c_str(), value.IsString() ? target.NewString(value.StringValue())
+                                                    : target.Import(value));
+  }
+}
+
+}  // namespace
+
+bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
+  const CosDocument target(result);
+  const CosObject layer = NewLayerOcg(target);
+  const int pages = host::PDDocGetNumPages(source);
+  std::vector<Sheet> sheets;
+  for (int i = 0; i < std::max<ptrdiff_t>(pages, std::ssize(sheets_)); ++i) {
+    Sheet& sheet = sheets.emplace_back(SheetUnder(i));
+    if (const std::optional<int> index = PageFor(i, pages)) {
+      const HostPage page(host::PDDocAcquirePage(source, *index));
+      if (!PlacePageAsForm(page.get(), target, layer, sheet)) return false;
+    }
+  }
+  CopyOCProperties(target, CosDocument(source));
+  if (entries_from_source) {
+    CopyInfoEntries(CosDocument(source), target);
+    CopyCatalogEntries(source, target);
+  }
+  AddLayerOcg(target, layer);
+  sheets_ = std::move(sheets);
+  return true;
+}
+
+// Which of a document's pages shows on the result's page of that index.
+std::optional<int> CMerge::PageFor(int index, int count) const {
+  if (index < count) return index;
+  if (repeat_last_page_ && count > 0) return count - 1;
+  return std::nullopt;
+}
+
+// A sheet with all that the earlier sources show there as its lower part, and no upper part yet.
+CMerge::Sheet CMerge::SheetUnder(int index) const {
+  const std::optional<int> earlier_index = PageFor(index, static_cast<int>(sheets_.size()));
+  if (!earlier_index) return {};
+  const Sheet& earlier = sheets_[*earlier_index];
+  Sheet sheet{.size = earlier.size, .lower = earlier.lower, .lower_size = earlier.size};
+  for (auto& [form, offset] : sheet.lower) {
+    offset.x += earlier.lower_offset.x;
+    offset.y += earlier.lower_offset.y;
+  }
+  if (earlier.upper) sheet.lower.push_back({*earlier.upper});
+  return sheet;
+}
+
+bool CMerge::PlacePageAsForm(PDPage page, CosDocument result, CosObject layer, Sheet& sheet) const {
+  const auto size = ShownSize(host::PDPageGetCropBox(page), host::PDPageGetRotate(page));
+  if (!size) return FailAsTooLarge();
+  const auto placement = ComputeLayerPlacement(alignment_, sheet.lower_size, *size);
+  ASFixedMatrix matrix = host::PDPageGetDefaultMatrix(page);
+  if (!placement || __builtin_add_overflow(matrix.h, placement->upper.x, &matrix.h) ||
+      __builtin_add_overflow(matrix.v, placement->upper.y, &matrix.v)) {
+    return FailAsTooLarge();
+  }
+  sheet.size = placement->size;
+  sheet.lower_offset = placement->lower;
+  sheet.upper = CVelm(result).BuildPageForm(page, matrix);
+  MarkFormWithOcg(result, *sheet.upper, layer);
+  return true;
+}
+
+void CMerge::CopyCatalogEntries(PDDoc source, CosDocument result) {
+  const CosObject from = CosDocument(source).Root();
+  for (const char* key : {"PageLayout", "PageMode", "ViewerPreferences"}) {
+    result.Root().Put(key, result.Import(from.Get(key)));
+  }
+  const CosObject action = from.Get("OpenAction");
+  if (!action.IsDict()) return;
+  const CosObject copy = result.Import(action);
+  result.Root().Put("OpenAction", copy);
+  if (action.Get("D").Length() == 0) return;
+  const CosObject page = action.Get("D").At(0);
+  for (int i = 0; i < host::PDDocGetNumPages(source) && !open_page_; ++i) {
+    if (host::CosObjEqual(page, PageObject(source, i))) open_page_ = {copy.Get("D"), i};
+  }
+}
+
+void CMerge::WritePages(PDDoc result) const {
+  const CosDocument target(result);
+  int last = kPDBeforeFirstPage;
+  for (const Sheet& sheet : sheets_) {
+    std::vector<CosObject> forms;
+    if (!sheet.lower.empty()) {
+      forms.push_back(
+          CVelm(target).BuildGroupForm(sheet.lower, sheet.lower_size, sheet.lower_offset));
+    }
+    if (sheet.upper) forms.push_back(*sheet.upper);
+
+    const HostPage page(host::PDDocCreatePage(
+        result, last++, {.top = sheet.size.height, .right = sheet.size.width}));
+    for (size_t i = 0; i < forms.size(); ++i) {
+      host::PDPageAddCosResource(page.get(), "XObject", FormName(i).c_str(), forms[i]);
+      host::PDPageAddCosContents(page.get(), target.NewFlateStream(DrawingText(FormName(i))));
+    }
+  }
+  if (open_page_) {
+    host::CosArrayPut(open_page_->destination, 0, PageObject(result, open_page_->index));
+  }
+}
+
+}  // namespace ravelo

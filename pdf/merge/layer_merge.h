@@ -1,0 +1,54 @@
+// Laying documents over one another, each on a layer of its own.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "pdf/merge/form_builder.h"
+
+namespace ravelo {
+
+// Each source's pages go into the result as forms at once, but the result gets its own pages only
+// when all sources are in: a later source may enlarge a page and shift what lies on it. So a source
+// is copied once, and forms nest two deep for any number of sources, where viewers give up at a few
+// dozen levels. Every call may throw a HostError.
+class CMerge {
+ public:
+  CMerge(LayerAlignment alignment, bool repeat_last_page)
+      : alignment_(alignment), repeat_last_page_(repeat_last_page) {}
+
+  // Lays the source over the earlier ones. With `entries_from_source` the result also takes its
+  // document information and the way in which it opens. After a failure nothing of it is shown.
+  bool MergeDocs(PDDoc result, PDDoc source, bool entries_from_source);
+
+  void WritePages(PDDoc result) const;
+
+ private:
+  // A page of the result: the newest source's page over those of the earlier ones. One of the two
+  // may be missing.
+  struct Sheet {
+    PageSize size;
+    std::vector<DrawnForm> lower;
+    PageSize lower_size;
+    PageOffset lower_offset;
+    std::optional<CosObject> upper;
+  };
+
+  // The destination of the open action, whose page does not exist yet.
+  struct OpenPage {
+    CosObject destination;
+    int index;
+  };
+
+  std::optional<int> PageFor(int index, int count) const;
+  Sheet SheetUnder(int index) const;
+  bool PlacePageAsForm(PDPage page, CosDocument result, CosObject layer, Sheet& sheet) const;
+  void CopyCatalogEntries(PDDoc source, CosDocument result);
+
+  LayerAlignment alignment_;
+  bool repeat_last_page_;
+  std::vector<Sheet> sheets_;
+  std::optional<OpenPage> open_page_;
+};
+
+}  // namespace ravelo
