@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/catch_failure.h"
+#include "engine/combined/combined_result.h"
 #include "engine/each_file.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -40,6 +41,10 @@ bool RunMode(CBatchJob& job) {
   switch (job.settings.Mode) {
     case kModeEachFile:
       return ConvertEachFile(job);
+    case kModeCombine:
+    case kModeLayers:
+    case kModePackage:
+      return ConvertAndMerge(job);
     default:
       return false;
   }

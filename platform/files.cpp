@@ -137,6 +137,13 @@ bool CopyFile(std::u16string_view from, std::u16string_view to, FileAccess acces
   return copy && CopyContents(source.get(), copy.descriptor()) && copy.Commit();
 }
 
+void CopyModificationTime(std::u16string_view from, std::u16string_view to) {
+  if (const auto status = Status(from)) {
+    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, status->st_mtim};
+    utimensat(AT_FDCWD, WideToUtf8(to).c_str(), times, 0);
+  }
+}
+
 bool CreateNewFile(std::u16string_view path) {
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   return Descriptor(open(WideToUtf8(path).c_str(), flags, DEFFILEMODE)) || FailWithErrno();

@@ -49,6 +49,9 @@ bool WriteFile(std::u16string_view path, std::string_view bytes,
 bool CopyFile(std::u16string_view from, std::u16string_view to,
               FileAccess access = FileAccess::kUsual);
 
+// Makes a copy as old as its original, where the file system allows. Leaves the last error alone.
+void CopyModificationTime(std::u16string_view from, std::u16string_view to);
+
 // Takes a name: of all threads and processes that try, one succeeds; the others get kFileExists.
 bool CreateNewFile(std::u16string_view path);
 bool CreateNewFolder(std::u16string_view path);

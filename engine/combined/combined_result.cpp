@@ -1,0 +1,128 @@
+#include "engine/combined/combined_result.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+#include "engine/catch_failure.h"
+#include "engine/combined/combine_event.h"
+#include "engine/combined/packaging.h"
+#include "engine/post_processing.h"
+#include "engine/security_setting.h"
+#include "engine/sources.h"
+#include "environment/temp_names.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "ravelo/errors.h"
+
+namespace ravelo {
+namespace {
+
+MergeList CreateMergeList(const MergePairs& pairs) {
+  MergeList list;
+  for (const MergePair& pair : pairs.list()) list.AddMergeFile(pair.pdf);
+  return list;
+}
+
+bool CombineFiles(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft) {
+  PDFCombineEvent sink(job, pairs);
+  const CombineEventTable events = MakeCombineEventTable(sink);
+  return CreateMergeList(pairs).MergeFiles(draft, &events, job.settings.CombineFlag);
+}
+
+bool CombineFilesAsLayers(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft) {
+  PDFCombineEvent sink(job, pairs);
+  const CombineEventTable events = MakeCombineEventTable(sink);
+  // One digit stands for both pages.
+  const std::string placement = fmt::format("{0}{0}", job.settings.LayerPlacement);
+  return CreateMergeList(pairs).MergeFilesAsLayers(draft, placement, job.settings.LayerFlag,
+                                                   &events);
+}
+
+struct Method {
+  bool (*join)(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft);
+  Message starting, done, failed;
+};
+
+// By mode, from kModeCombine on.
+constexpr Method kMethods[] = {
+    {CombineFiles, Message::kCombining, Message::kCombined, Message::kCombiningFailed},
+    {CombineFilesAsLayers, Message::kLayering, Message::kLayered, Message::kLayeringFailed},
+    {BuildPackage, Message::kPackaging, Message::kPackaged, Message::kPackagingFailed},
+};
+
+bool Cancels(CBatchJob& job) {
+  if (!job.HostWantsToCancel()) return false;
+  job.CancelBatchJob();
+  return true;
+}
+
+// A source may make way for the result only if it is a PDF that lives on in it.
+bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16string& destination) {
+  const bool is_other_source = std::ranges::any_of(job.sources, [&](const auto& source) {
+    return !IsPdfSource(source) && IsSameFile(source, destination);
+  });
+  if (is_other_source) return Fail(kAccessDenied, "the destination is a source that is no PDF");
+  return !pairs.IsLeftOut(destination) ||
+         Fail(kAccessDenied, "the destination is a source that was left out");
+}
+
+// Empty when there is no result.
+ScopedPath MakeDraft(CBatchJob& job, const std::u16string& destination) {
+  MergePairs pairs(job);
+  for (const std::u16string& source : job.sources) {
+    if (Cancels(job)) return {};
+    pairs.Add(source);
+  }
+  if (Cancels(job) || pairs.list().empty()) return {};
+
+  const Method& method = kMethods[job.settings.Mode - kModeCombine];
+  job.ReportJobMessage(method.starting);
+  ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
+  if (!draft || !CatchFailure([&] { return method.join(job, pairs, draft.path()); }) ||
+      !MayReplace(job, pairs, destination)) {
+    job.ReportFailure(method.failed);
+    return {};
+  }
+  job.ReportJobMessage(method.done);
+  return draft;
+}
+
+// So much work is worth having even unfinished, but not without the password that it was to get,
+// and not at the price of an earlier file.
+void DeliverUnfinished(const CBatchJob& job, const std::u16string& draft,
+                       const std::u16string& destination) {
+  const std::optional<FileInfo> earlier = GetFileInfo(destination);
+  if (ReadSecuritySetting(job.set()) || (earlier && earlier->size > 0)) return;
+  if (CopyFile(draft, destination)) {
+    job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
+  }
+}
+
+// A host may have taken the name with an empty file.
+void ReleaseName(const CBatchJob& job, const std::u16string& destination) {
+  const auto is_destination = [&](const auto& source) { return IsSameFile(source, destination); };
+  if (std::ranges::none_of(job.sources, is_destination)) RemoveFileIfEmpty(destination);
+}
+
+}  // namespace
+
+bool ConvertAndMerge(CBatchJob& job) {
+  if (job.sources.size() < 2) return true;
+  const std::u16string destination = job.AskForDestination(GetFolder(job.sources.front()));
+  if (destination.empty()) return false;
+
+  const ScopedPath draft = MakeDraft(job, destination);
+  if (!draft || Cancels(job)) {
+    ReleaseName(job, destination);
+    return false;
+  }
+  if (!FinishResult(job, draft.path(), destination)) {
+    job.had_error = true;
+    DeliverUnfinished(job, draft.path(), destination);
+    ReleaseName(job, destination);
+  }
+  return true;
+}
+
+}  // namespace ravelo
