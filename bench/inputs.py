@@ -1,0 +1,92 @@
+"""Makes the benchmark's input files."""
+
+import random
+import zipfile
+import zlib
+from pathlib import Path
+
+from PIL import Image, ImageChops
+
+WORDS = ("the parties agree that each document shall be kept whole and in order until its "
+         "review is complete and every page has been numbered").split()
+
+
+def sentence(words):
+    return " ".join(random.choices(WORDS, k=words))
+
+
+def numbered(folder, extension, count, write):
+    """Has `write` make that many files in a new folder, and returns their paths."""
+    Path(folder).mkdir()
+    paths = [f"{folder}/{number}.{extension}" for number in range(count)]
+    for path in paths:
+        write(path)
+    return paths
+
+
+def photo():
+    """Three megapixels with about as much detail as a camera's picture."""
+    size = (2000, 1500)
+
+    def channel():
+        shapes = Image.effect_noise((60, 45), 60).resize(size, Image.BICUBIC)
+        return ImageChops.add(shapes, Image.effect_noise(size, 8), offset=-128)
+
+    return Image.merge("RGB", [channel() for _ in range(3)])
+
+
+def write_pdf(path, contents):
+    """A letter-size page for each content stream."""
+    kids = b" ".join(b"%d 0 R" % (4 + 2 * index) for index in range(len(contents)))
+    objects = [b"<</Type/Catalog/Pages 2 0 R>>",
+               b"<</Type/Pages/Count %d/Kids[%s]>>" % (len(contents), kids),
+               b"<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"]
+    for content in contents:
+        data = zlib.compress(content.encode())
+        objects.append(b"<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents %d 0 R"
+                       b"/Resources<</Font<</F1 3 0 R>>>>>>" % (len(objects) + 2))
+        objects.append(b"<</Filter/FlateDecode/Length %d>>\nstream\n%s\nendstream"
+                       % (len(data), data))
+
+    with open(path, "wb") as file:
+        file.write(b"%PDF-1.4\n")
+        table = [b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)]
+        for number, body in enumerate(objects, 1):
+            table.append(b"%010d 00000 n \n" % file.tell())
+            file.write(b"%d 0 obj\n%s\nendobj\n" % (number, body))
+        file.write(b"%strailer\n<</Size %d/Root 1 0 R>>\nstartxref\n%d\n%%%%EOF\n"
+                   % (b"".join(table), len(objects) + 1, file.tell()))
+
+
+def write_text_pdf(path, pages):
+    def page():
+        lines = "".join(f"({sentence(12)})'\n" for _ in range(40))
+        return f"BT /F1 11 Tf 16 TL 72 730 Td\n{lines}ET"
+
+    write_pdf(path, [page() for _ in range(pages)])
+
+
+def write_numbers_pdf(path, pages):
+    write_pdf(path, [f"BT /F1 10 Tf 540 24 Td ({number + 1:06}) Tj ET" for number in range(pages)])
+
+
+def write_docx(path, pages):
+    schemas = "http://schemas.openxmlformats.org"
+
+    def page():
+        return "".join(f"<w:p><w:r><w:t>{sentence(60)}</w:t></w:r></w:p>" for _ in range(7))
+
+    body = '<w:p><w:r><w:br w:type="page"/></w:r></w:p>'.join(page() for _ in range(pages))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as docx:
+        docx.writestr("[Content_Types].xml", f"""<Types xmlns="{schemas}/package/2006/content-types">
+            <Default Extension="rels"
+              ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+            <Override PartName="/word/document.xml" ContentType=
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>
+            </Types>""")
+        docx.writestr("_rels/.rels", f"""<Relationships xmlns="{schemas}/package/2006/relationships">
+            <Relationship Id="rId1" Target="word/document.xml"
+              Type="{schemas}/officeDocument/2006/relationships/officeDocument"/>
+            </Relationships>""")
+        docx.writestr("word/document.xml", f"""<w:document
+            xmlns:w="{schemas}/wordprocessingml/2006/main"><w:body>{body}</w:body></w:document>""")
