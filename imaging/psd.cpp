@@ -14,22 +14,34 @@ KitFailure DamagedHeader() { return {KitError::kPsdHeader, "the PSD header is da
 
 uint64_t RoundUpToEven(uint64_t size) { return size + size % 2; }
 
-// The stored values are per inch whichever unit the user chose to see them in.
-Resolution FindResolution(const Fields& resources) {
-  constexpr uint16_t kResolutionId = 1005;
+std::optional<Fields> FindResource(const Fields& file, uint16_t id) {
   constexpr size_t kSmallestResource = 12;
-  constexpr double kFixedOne = 65536;
+  const uint64_t section = kHeaderSize + 4 + file.U32(kHeaderSize);
+  const Fields resources(file.Bytes(section + 4, file.U32(section)), ByteOrder::kBig);
   for (uint64_t at = 0; at + kSmallestResource <= resources.size();) {
-    const uint64_t size_field = at + 6 + RoundUpToEven(1 + resources.U8(at + 6));
-    const uint64_t data = size_field + 4;
+    const uint64_t data = at + 6 + RoundUpToEven(1 + resources.U8(at + 6)) + 4;
     if (data > resources.size()) break;
-    if (resources.U16(at + 4) == kResolutionId) {
-      return {ResolutionUnit::kInch, WholeResolution(resources.U32(data) / kFixedOne + 0.5),
-              WholeResolution(resources.U32(data + 8) / kFixedOne + 0.5)};
-    }
-    at = data + RoundUpToEven(resources.U32(size_field));
+    const uint32_t size = resources.U32(data - 4);
+    if (resources.U16(at + 4) == id) return Fields(resources.Bytes(data, size), ByteOrder::kBig);
+    at = data + RoundUpToEven(size);
   }
-  return {};
+  return std::nullopt;
+}
+
+// The stored values are per inch whichever unit the user chose to see them in.
+Resolution ReadResolution(const Fields& file) {
+  constexpr uint16_t kResolutionId = 1005;
+  constexpr double kFixedOne = 65536;
+  const std::optional<Fields> stored = FindResource(file, kResolutionId);
+  if (!stored) return {};
+  return {ResolutionUnit::kInch, WholeResolution(stored->U32(0) / kFixedOne + 0.5),
+          WholeResolution(stored->U32(8) / kFixedOne + 0.5)};
+}
+
+bool HasMergedPicture(const Fields& file) {
+  constexpr uint16_t kVersionInfoId = 1057;
+  const std::optional<Fields> version = FindResource(file, kVersionInfoId);
+  return !version || version->U8(4) != 0;
 }
 
 PsdInfo ReadHeader(std::string_view bytes) {
@@ -38,9 +50,7 @@ PsdInfo ReadHeader(std::string_view bytes) {
   if (version != 1 && version != 2) throw DamagedHeader();
   PsdInfo info{{file.U32(18), file.U32(14), uint32_t{file.U16(12)} * file.U16(22)},
                static_cast<PsdColorMode>(file.U16(kModeField))};
-  const uint64_t resources = kHeaderSize + 4 + file.U32(kHeaderSize);
-  info.resolution =
-      FindResolution(Fields(file.Bytes(resources + 4, file.U32(resources)), ByteOrder::kBig));
+  info.resolution = ReadResolution(file);
   return info;
 }
 
@@ -64,7 +74,11 @@ KitImage Decode(std::string_view bytes) {
   const PsdInfo info = ReadHeader(bytes);
   CheckImageSize(info.width, info.height);
   if (info.color_mode == PsdColorMode::kIndexed) return DecodeIndexed(bytes);
-  return DecodeWithMagick({bytes, "PSD", FitsPalette(info.color_mode) ? 8u : 24});
+  if (FitsPalette(info.color_mode)) return DecodeWithMagick({bytes, "PSD", 8});
+  // A merged picture lies on white already, and its further channels may be mere selections. Where
+  // there is none, ImageMagick merges the layers and gives their transparency as alpha.
+  const bool on_white = HasMergedPicture(Fields(bytes, ByteOrder::kBig));
+  return DecodeWithMagick({bytes, "PSD", on_white ? 24u : 32});
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct PsdInfo : KitInfo {
 
 std::optional<PsdInfo> KitPsdInfo(const KitSource& source);
 
-// The merged picture, not the layers.
+// All visible layers as one picture.
 std::optional<KitImage> KitReadPsd(const KitSource& source, uint32_t bits);
 
 }  // namespace ravelo
