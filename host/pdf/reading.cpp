@@ -1,16 +1,14 @@
 #include "host/pdf/reading.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
 
 #include "host/pdf/errors.h"
+#include "host/pdf/file_source.h"
 #include "platform/files.h"
-#include "platform/last_error.h"
 
 namespace ravelo::pdfhost {
 namespace {
@@ -70,9 +68,7 @@ bool HasLostPages(QPDF& pdf) {
 
 // Reads the objects that hold the document together, so that damage shows here and not in a save.
 void Load(QPDF& pdf, const Descriptor& file, const std::string& password) {
-  FILE* stream = fdopen(fcntl(file.get(), F_DUPFD_CLOEXEC, 0), "rb");
-  if (!stream && !FailWithErrno()) ThrowLastError();
-  pdf.processFile("PDF", stream, true, password.c_str());
+  pdf.processInputSource(std::make_shared<FileSource>(file), password.c_str());
 
   if (pdf.anyWarnings() && !HasEndMark(file) && HasLostObjects(pdf)) {
     throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
