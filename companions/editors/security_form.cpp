@@ -1,0 +1,92 @@
+#include <algorithm>
+
+#include "companions/editors/forms.h"
+#include "platform/text.h"
+
+namespace ravelo::editors {
+namespace {
+
+// The reader would cut a longer one, and the result would not open with what the user typed.
+constexpr size_t kMostPasswordBytes = 32;
+
+constexpr int kRc4Bits40 = 40;
+
+constexpr Key kOpenPassword = {u"OpenPassword"};
+constexpr Key kOwnerPassword = {u"OwnerPassword"};
+constexpr Key kLevel = {u"EncryptionLevel", u"40"};
+
+constexpr Option kLevels[] = {{2560, u"AES-256"},
+                              {256, u"AES-256, early form (weaker)"},
+                              {1280, u"AES-128"},
+                              {128, u"RC4, 128 bits (weak)"},
+                              {kRc4Bits40, u"RC4, 40 bits (very weak)"}};
+constexpr Option kPrinting[] = {{2, u"Allowed"}, {1, u"At low resolution"}, {0, u"Not allowed"}};
+constexpr Option kChanges[] = {{4, u"Editing, commenting and filling in forms"},
+                               {3, u"Commenting and filling in forms"},
+                               {2, u"Filling in forms"},
+                               {1, u"Inserting, deleting and rotating pages"},
+                               {0, u"Not allowed"}};
+
+bool IsCoarse(const Record& item) { return item.GetInt(kLevel) == kRc4Bits40; }
+bool IsFine(const Record& item) { return !IsCoarse(item); }
+
+constexpr Field kPasswords[] = {
+    {kOpenPassword, u"To o&pen", Password{}, nullptr,
+     u"Without one, anybody can open the document."},
+    {kOwnerPassword, u"For &full access", Password{}, nullptr,
+     u"It lifts the limits that you set under Permissions."},
+    {kLevel, u"&Encryption", Choice{kLevels, kNoOption}},
+};
+
+// Each fallback is the value that limits nothing.
+constexpr Field kPermissions[] = {
+    {{u"PrintingAllowed", u"2"}, u"&Printing", Choice{kPrinting, 2}, IsFine},
+    {{u"ChangesAllowed", u"4"}, u"C&hanges", Choice{kChanges}, IsFine},
+    {{u"bAllowContentCopyAndExtraction", u"1"}, u"Allow cop&ying", Flag{}, IsFine},
+    {{u"bAllowContentAccessForVisuallyImpaired", u"1"}, u"Allow &screen readers", Flag{}, IsFine},
+    {{u"bAllowPrint", u"1"}, u"Allow &printing", Flag{}, IsCoarse},
+    {{u"bAllowModify", u"1"}, u"Allow c&hanges", Flag{}, IsCoarse},
+    {{u"bAllowCopy", u"1"}, u"Allow cop&ying", Flag{}, IsCoarse},
+    {{u"bAllowAnnotate", u"1"}, u"Allow co&mmenting and filling in forms", Flag{}, IsCoarse},
+};
+
+bool HasLimits(const Record& item) {
+  return std::ranges::any_of(kPermissions, [&](const Field& field) {
+    const int value = item.GetInt(field.key);
+    const bool is_flag = std::holds_alternative<Flag>(field.kind);
+    return field.AppliesTo(item) && (is_flag ? value == 0 : value != ParseInt(field.key.fallback));
+  });
+}
+
+std::optional<Problem> Check(const Record& item) {
+  for (const Key& key : {kOpenPassword, kOwnerPassword}) {
+    if (WideToUtf8(item.Get(key)).size() > kMostPasswordBytes) {
+      return Problem{key,
+                     u"A password can be at most 32 bytes long: 32 plain letters and digits, or "
+                     u"fewer of other characters."};
+    }
+  }
+  const std::u16string open = item.Get(kOpenPassword), owner = item.Get(kOwnerPassword);
+  if (open.empty() && owner.empty()) return Problem{kOpenPassword, u"Enter a password."};
+  if (HasLimits(item) && (owner.empty() || owner == open)) {
+    return Problem{kOwnerPassword,
+                   u"The permissions would bind nobody. Enter a password for full access that "
+                   u"differs from the one to open."};
+  }
+  if (std::ranges::count(kLevels, item.GetInt(kLevel), &Option::value) == 0) {
+    return Problem{kLevel, u"Choose the encryption."};
+  }
+  return std::nullopt;
+}
+
+constexpr Page kPages[] = {{u"Passwords", kPasswords}, {u"Permissions", kPermissions}};
+
+constexpr Preset kPresets[] = {{kLevel, u"2560"}};
+
+}  // namespace
+
+const ListForm kSecurityList = {.item = {u"Security", kPages, Check, FileAccess::kOwnerOnly},
+                                .no_item = u"No security",
+                                .presets = kPresets};
+
+}  // namespace ravelo::editors
