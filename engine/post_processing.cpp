@@ -36,33 +36,42 @@ void ApplyDocInfoFromIni(PDDoc document, const std::u16string& ini) {
 
 }  // namespace
 
+int SavedVersion(const CBatchJob& job) {
+  return job.settings.Mode == kModePackage ? int{kPdf17} : job.set().PdfVersion;
+}
+
 bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
-                    const std::u16string& destination) {
+                    const std::u16string& destination, PDDoc unsaved) {
   const BatchSetData& set = job.set();
+  const int version = SavedVersion(job);
+  if (unsaved && (set.Tagging || IsStationaryWanted())) {  // These two need a file.
+    return SavePdfAsCompatible(unsaved, draft, false, version) &&
+           PostProcessPdf(job, draft, destination);
+  }
   PDFHelperEvent sink(job, destination);
-  PdfDocument document = OpenPdfWithEvent(draft, sink);
-  if (!document || !RemoveSecurity(document.get())) return false;
+  PdfDocument opened = unsaved ? nullptr : OpenPdfWithEvent(draft, sink);
+  PDDoc document = unsaved ? unsaved : opened.get();
+  if (!document || !RemoveSecurity(document)) return false;
 
   ApplyStationary(draft);
   if (set.Tagging) {
-    document = Tag(std::move(document), draft, sink);
+    opened = Tag(std::move(opened), draft, sink);
+    document = opened.get();
     if (!document) return false;
   }
   if (set.UseDocumentInfo) {
     const std::u16string ini(FieldText(set.DocumentInfoIni));
-    ApplyDocInfoFromIni(document.get(), ini);
-    ApplyOpenOptions(document.get(), ReadOpenOptions(ini));
+    ApplyDocInfoFromIni(document, ini);
+    ApplyOpenOptions(document, ReadOpenOptions(ini));
   }
-  if (!ApplySecurityFromIni(document.get(), set)) return false;
-
-  const int version = job.settings.Mode == kModePackage ? int{kPdf17} : set.PdfVersion;
-  return SavePdfAsCompatible(document.get(), u"", set.OptimizeForWeb, version);
+  if (!ApplySecurityFromIni(document, set)) return false;
+  return SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version);
 }
 
 bool FinishResult(const CBatchJob& job, const std::u16string& draft,
-                  const std::u16string& destination) {
+                  const std::u16string& destination, PDDoc unsaved) {
   job.ReportJobMessage(Message::kFinishing, {destination});
-  if (!CatchFailure([&] { return PostProcessPdf(job, draft, destination); }) ||
+  if (!CatchFailure([&] { return PostProcessPdf(job, draft, destination, unsaved); }) ||
       !CopyFile(draft, destination)) {
     job.ReportFailure(Message::kFinishingFailed, {destination});
     return false;

@@ -6,15 +6,21 @@
 
 namespace ravelo {
 
+// The version code of the job's results.
+int SavedVersion(const CBatchJob& job);
+
 // Rewrites a draft as the job's set asks: without its old security, stamped, tagged, described,
 // secured and at the chosen version. `destination` is where it is going, and gives it its name.
 // Failure sets the last error.
+//
+// A result that was made in memory comes as `unsaved`, and stays the caller's. The draft is then
+// only written: saving and parsing a large document once more would take a third of the job's time.
 bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
-                    const std::u16string& destination);
+                    const std::u16string& destination, PDDoc unsaved = nullptr);
 
 // Post-processes a draft, puts it at its destination, and reports how that went. A failure leaves
 // the destination as it was.
 bool FinishResult(const CBatchJob& job, const std::u16string& draft,
-                  const std::u16string& destination);
+                  const std::u16string& destination, PDDoc unsaved = nullptr);
 
 }  // namespace ravelo

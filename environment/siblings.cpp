@@ -1,5 +1,7 @@
 #include "environment/siblings.h"
 
+#include <optional>
+
 #include "environment/driver_key.h"
 #include "environment/installation.h"
 #include "environment/module_holder.h"
@@ -15,6 +17,13 @@ namespace {
 
 constinit ModuleHolder pellix_holder(GetPellixPath);
 constinit ModuleHolder dorvik_holder([] { return LocateModule(u"Dorvik.so"); });
+
+std::optional<int> StationaryMode() {
+  const Registry registry = Registry::Read();
+  if (registry.GetInt(kDriverKey, u"Stationary") == 1) return 0;
+  if (registry.GetInt(kDriverKey, u"PostProc1") == 1) return 1;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -48,15 +57,13 @@ int ConvertR8FromPdf(const std::u16string& source, const std::u16string& destina
   return CopyFile(gray.path(), destination) ? 0 : -1;
 }
 
+bool IsStationaryWanted() { return StationaryMode().has_value(); }
+
 int ApplyStationary(const std::u16string& pdf_path) {
   const Module pellix = GetPellixModule();
   auto* stationary = pellix.Find<StationaryProc>("Stationary");
-  if (!stationary) return 0;
-
-  const Registry registry = Registry::Read();
-  const bool wants_stationery = registry.GetInt(kDriverKey, u"Stationary") == 1;
-  if (!wants_stationery && registry.GetInt(kDriverKey, u"PostProc1") != 1) return 0;
-  return stationary(wants_stationery ? 0 : 1, pdf_path.c_str(), u"", 0, 0, 0);
+  const std::optional<int> mode = stationary ? StationaryMode() : std::nullopt;
+  return mode ? stationary(*mode, pdf_path.c_str(), u"", 0, 0, 0) : 0;
 }
 
 }  // namespace ravelo

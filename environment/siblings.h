@@ -21,7 +21,9 @@ constexpr int kPellixMissing = -1;
 // whole or not at all.
 int ConvertR8FromPdf(const std::u16string& source, const std::u16string& destination);
 
-// Runs the "Stationary" hook when one of the driver's switches asks for it; 0 when none does.
+// Whether one of the driver's switches asks for the "Stationary" hook.
+bool IsStationaryWanted();
+// Runs that hook; 0 when it is not wanted or not there.
 int ApplyStationary(const std::u16string& pdf_path);
 
 }  // namespace ravelo

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/catch_failure.h"
 #include "engine/combined/combine_event.h"
 #include "engine/combined/packaging.h"
 #include "engine/post_processing.h"
 #include "engine/security_setting.h"
 #include "engine/sources.h"
 #include "environment/temp_names.h"
+#include "pdf/document/save.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "ravelo/errors.h"
@@ -24,23 +24,22 @@ MergeList CreateMergeList(const MergePairs& pairs) {
   return list;
 }
 
-bool CombineFiles(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft) {
+PdfDocument CombineFiles(const CBatchJob& job, MergePairs& pairs) {
   PDFCombineEvent sink(job, pairs);
   const CombineEventTable events = MakeCombineEventTable(sink);
-  return CreateMergeList(pairs).MergeFiles(draft, &events, job.settings.CombineFlag);
+  return CreateMergeList(pairs).MergeFiles(&events, job.settings.CombineFlag);
 }
 
-bool CombineFilesAsLayers(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft) {
+PdfDocument CombineFilesAsLayers(const CBatchJob& job, MergePairs& pairs) {
   PDFCombineEvent sink(job, pairs);
   const CombineEventTable events = MakeCombineEventTable(sink);
   // One digit stands for both pages.
   const std::string placement = fmt::format("{0}{0}", job.settings.LayerPlacement);
-  return CreateMergeList(pairs).MergeFilesAsLayers(draft, placement, job.settings.LayerFlag,
-                                                   &events);
+  return CreateMergeList(pairs).MergeFilesAsLayers(placement, job.settings.LayerFlag, &events);
 }
 
 struct Method {
-  bool (*join)(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft);
+  PdfDocument (*join)(const CBatchJob& job, MergePairs& pairs);
   Message starting, done, failed;
 };
 
@@ -67,34 +66,39 @@ bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16str
          Fail(kAccessDenied, "the destination is a source that was left out");
 }
 
-// Empty when there is no result.
-ScopedPath MakeDraft(CBatchJob& job, const std::u16string& destination) {
+// Null when there is no result.
+PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
   MergePairs pairs(job);
   for (const std::u16string& source : job.sources) {
-    if (Cancels(job)) return {};
+    if (Cancels(job)) return nullptr;
     pairs.Add(source);
   }
-  if (Cancels(job) || pairs.list().empty()) return {};
+  if (Cancels(job) || pairs.list().empty()) return nullptr;
 
   const Method& method = kMethods[job.settings.Mode - kModeCombine];
   job.ReportJobMessage(method.starting);
-  ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
-  if (!draft || !CatchFailure([&] { return method.join(job, pairs, draft.path()); }) ||
-      !MayReplace(job, pairs, destination)) {
+  PdfDocument result = method.join(job, pairs);
+  if (!result || !MayReplace(job, pairs, destination)) {
     job.ReportFailure(method.failed);
-    return {};
+    return nullptr;
   }
   job.ReportJobMessage(method.done);
-  return draft;
+  return result;
+}
+
+bool Deliver(const CBatchJob& job, PDDoc result, const std::u16string& destination) {
+  const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
+  if (draft) return FinishResult(job, draft.path(), destination, result);
+  job.ReportFailure(Message::kFinishingFailed, {destination});
+  return false;
 }
 
 // So much work is worth having even unfinished, but not without the password that it was to get,
 // and not at the price of an earlier file.
-void DeliverUnfinished(const CBatchJob& job, const std::u16string& draft,
-                       const std::u16string& destination) {
+void DeliverUnfinished(const CBatchJob& job, PDDoc result, const std::u16string& destination) {
   const std::optional<FileInfo> earlier = GetFileInfo(destination);
   if (ReadSecuritySetting(job.set()) || (earlier && earlier->size > 0)) return;
-  if (CopyFile(draft, destination)) {
+  if (SavePdfAsCompatible(result, destination, false, SavedVersion(job))) {
     job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
   }
 }
@@ -112,17 +116,15 @@ bool ConvertAndMerge(CBatchJob& job) {
   const std::u16string destination = job.AskForDestination(GetFolder(job.sources.front()));
   if (destination.empty()) return false;
 
-  const ScopedPath draft = MakeDraft(job, destination);
-  if (!draft || Cancels(job)) {
-    ReleaseName(job, destination);
-    return false;
-  }
-  if (!FinishResult(job, draft.path(), destination)) {
+  const PdfDocument result = JoinSources(job, destination);
+  const bool joined = result && !Cancels(job);
+  if (joined && Deliver(job, result.get(), destination)) return true;
+  if (joined) {
     job.had_error = true;
-    DeliverUnfinished(job, draft.path(), destination);
-    ReleaseName(job, destination);
+    DeliverUnfinished(job, result.get(), destination);
   }
-  return true;
+  ReleaseName(job, destination);
+  return joined;
 }
 
 }  // namespace ravelo

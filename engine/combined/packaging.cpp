@@ -6,7 +6,6 @@
 #include "environment/installation.h"
 #include "environment/language.h"
 #include "environment/resource_modules.h"
-#include "pdf/document/save.h"
 #include "pdf/package/package_builder.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -47,7 +46,7 @@ PdfDocument SetCover(const CBatchJob& job, PackageBuilder& builder, const MergeP
 
 }  // namespace
 
-bool BuildPackage(const CBatchJob& job, MergePairs& pairs, const std::u16string& draft) {
+PdfDocument BuildPackage(const CBatchJob& job, MergePairs& pairs) {
   PackageBuilder builder = CreatePackageBuilder();
   std::span<const MergePair> entries = pairs.list();
   PdfDocument cover;
@@ -65,10 +64,7 @@ bool BuildPackage(const CBatchJob& job, MergePairs& pairs, const std::u16string&
       pairs.LeaveOut(source);
     }
   }
-  const PdfDocument package = builder.BuildPdfPackage();
-  // Post-processing saves the package again, so optimizing it here would be wasted.
-  return package && SavePdfAsCompatible(package.get(), draft, /*optimize_for_web=*/false,
-                                        job.set().PdfVersion);
+  return builder.BuildPdfPackage();
 }
 
 }  // namespace ravelo

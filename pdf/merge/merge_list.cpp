@@ -1,9 +1,7 @@
 #include "pdf/merge/merge_list.h"
 
-#include "pdf/document/save.h"
 #include "pdf/merge/attachment_list.h"
 #include "pdf/merge/layer_merge.h"
-#include "ravelo/settings.h"
 
 namespace ravelo {
 namespace {
@@ -37,18 +35,14 @@ class MergeList::Run {
     }
   }
 
-  bool Save(const std::u16string& destination) {
+  bool Finish() {
     ASInt32 pages = 0;
-    if (!CatchHostError([&] {
-          if (steps_.finish) steps_.finish(result_);
-          attachments_.WriteTo(CosDocument(result_));
-          pages = host::PDDocGetNumPages(result_);
-        })) {
-      return false;
-    }
-    if (pages == 0) return Fail(MERGE_E_NO_FILES);
-    // Post-processing saves the result again, so optimizing it here would be wasted.
-    return SavePdfDocumentAs(result_, destination, /*optimize_for_web=*/false, kPdf14);
+    const bool finished = CatchHostError([&] {
+      if (steps_.finish) steps_.finish(result_);
+      attachments_.WriteTo(CosDocument(result_));
+      pages = host::PDDocGetNumPages(result_);
+    });
+    return finished && (pages > 0 || Fail(MERGE_E_NO_FILES));
   }
 
  private:
@@ -66,9 +60,9 @@ class MergeList::Run {
       added = steps_.add(result_, source.get(), is_first);
       if (added) attachments_.Add(files);
     });
-    const Error reason = LastError();
+    const LastErrorKeeper keeper;
     if (events_.OnFileEnd) events_.OnFileEnd(events_.context);
-    return added || Fail(reason);
+    return added;
   }
 
   PDDoc result_;
@@ -83,46 +77,43 @@ bool MergeList::AddMergeFile(std::u16string path) {
   return true;
 }
 
-bool MergeList::MergeFiles(const std::u16string& destination, const CombineEventTable* events,
-                           bool bookmark_files) {
-  const uint16_t flags = bookmark_files ? kPDInsertUnderFileBookmark : kPDInsertPlain;
-  return Merge(destination, events, {.add = [&](PDDoc result, PDDoc source, bool) {
-                 host::PDDocInsertPages(result, source, flags);
-                 return true;
-               }});
-}
-
-bool MergeList::MergeFilesAsLayers(const std::u16string& destination, std::string_view placement,
-                                   bool repeat_last_page, const CombineEventTable* events) {
-  CMerge merge(LayerAlignment::Parse(placement), repeat_last_page);
-  return Merge(destination, events,
-               {.add = std::bind_front(&CMerge::MergeDocs, &merge),
-                .finish = std::bind_front(&CMerge::WritePages, &merge)});
-}
-
-bool MergeList::Merge(const std::u16string& destination, const CombineEventTable* given_events,
-                      const Steps& steps) {
-  if (destination.empty()) return Fail(MERGE_E_INVALID_ARG);
-  if (paths_.empty()) {
-    SetLastError(MERGE_E_NO_FILES);
+PdfDocument MergeList::MergeFiles(const CombineEventTable* events, bool bookmark_files) {
+  const auto insert_pages = [&](PDDoc result, PDDoc source, bool) {
+    host::PDDocInsertPages(result, source,
+                           bookmark_files ? kPDInsertUnderFileBookmark : kPDInsertPlain);
     return true;
+  };
+  return Merge(events, {.add = insert_pages});
+}
+
+PdfDocument MergeList::MergeFilesAsLayers(std::string_view placement, bool repeat_last_page,
+                                          const CombineEventTable* events) {
+  CMerge merge(LayerAlignment::Parse(placement), repeat_last_page);
+  return Merge(events, {.add = std::bind_front(&CMerge::MergeDocs, &merge),
+                        .finish = std::bind_front(&CMerge::WritePages, &merge)});
+}
+
+PdfDocument MergeList::Merge(const CombineEventTable* given_events, const Steps& steps) {
+  if (paths_.empty() || busy_) {
+    SetLastError(busy_ ? MERGE_E_BUSY : MERGE_E_NO_FILES);
+    return nullptr;
   }
-  if (busy_) return Fail(MERGE_E_BUSY);
   PdfDocument result;
-  if (!CatchHostError(MERGE_E_CREATE_DOC, [&] { result.reset(host::PDDocCreate()); })) return false;
+  if (!CatchHostError(MERGE_E_CREATE_DOC, [&] { result.reset(host::PDDocCreate()); }))
+    return nullptr;
 
   busy_ = true;
   const CombineEventTable events = given_events ? *given_events : CombineEventTable();
   if (events.OnStart) events.OnStart(events.context);
   Run run(result.get(), events, steps);
   run.AddSources(std::vector(paths_));  // A copy: an event may add to the list.
-  const bool saved = run.Save(destination);
-  const Error reason = LastError();
-  result.reset();
+  if (!run.Finish()) result.reset();
   busy_ = false;
+
+  const LastErrorKeeper keeper;
   if (events.OnFinish) events.OnFinish(events.context);
   paths_.clear();
-  return saved || Fail(reason);
+  return result;
 }
 
 }  // namespace ravelo

@@ -29,21 +29,20 @@ struct CombineEventTable {
 
 // The sources of a merge. One thread at a time may use a list, and one source at a time is open.
 //
-// A merge writes the sources that it can, with their attached files, to the destination, and leaves
-// the list empty. It answers false, with the last error set, when it could write none of them. An
-// empty list writes nothing and answers true with MERGE_E_NO_FILES. `events` may be null.
+// A merge makes a new document of the sources that it can use, with their attached files, and
+// leaves the list empty. The answer is null, with the last error set, when that document would have
+// no page. `events` may be null.
 class MergeList {
  public:
   bool AddMergeFile(std::u16string path);
 
   // With `bookmark_files`, each source's bookmarks hang under one that is named after its file.
-  bool MergeFiles(const std::u16string& destination, const CombineEventTable* events,
-                  bool bookmark_files);
+  PdfDocument MergeFiles(const CombineEventTable* events, bool bookmark_files);
 
   // See LayerAlignment for the placement. With `repeat_last_page`, a source that is shorter than
   // the others shows its last page on the pages that remain.
-  bool MergeFilesAsLayers(const std::u16string& destination, std::string_view placement,
-                          bool repeat_last_page, const CombineEventTable* events);
+  PdfDocument MergeFilesAsLayers(std::string_view placement, bool repeat_last_page,
+                                 const CombineEventTable* events);
 
  private:
   class Run;
@@ -55,8 +54,7 @@ class MergeList {
     std::function<void(PDDoc result)> finish;
   };
 
-  bool Merge(const std::u16string& destination, const CombineEventTable* events,
-             const Steps& steps);
+  PdfDocument Merge(const CombineEventTable* events, const Steps& steps);
 
   std::vector<std::u16string> paths_;
   bool busy_ = false;
