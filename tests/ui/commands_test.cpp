@@ -1,0 +1,137 @@
+// The command's share of the settings: without a display, and on a real X server.
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/folders.h"
+#include "platform/text.h"
+#include "tests/support/judges.h"
+#include "tests/support/programs.h"
+#include "tests/support/sample_pdf.h"
+#include "tests/support/sandbox.h"
+
+namespace ravelo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string UserFile(const std::string& name) { return WideToUtf8(UserDataFolder()) + name; }
+
+class SettingsCommandTest : public Sandbox {
+ protected:
+  SettingsCommandTest() {
+    Write("in/a.pdf", SamplePdf({"one"}));
+    Write("other/a.pdf", SamplePdf({"two"}));
+  }
+};
+
+TEST_F(SettingsCommandTest, ResultsGoBesideTheirSourcesAndAFailureLeavesNothing) {
+  Write("in/broken.pdf", "not a PDF");
+  const Outcome outcome = Ravelo({"convert", "in/a.pdf", "in/broken.pdf", "in/a.pdf"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "in/a_1.pdf\nin/a_2.pdf\n");
+  EXPECT_THAT(List("in"), ElementsAre("a.pdf", "a_1.pdf", "a_2.pdf", "broken.pdf"));
+  EXPECT_EQ(PdfText("in/a_2.pdf"), "one");
+}
+
+TEST_F(SettingsCommandTest, OverwritingSparesOtherSourcesAndEarlierResults) {
+  Write("third/a.pdf", SamplePdf({"three"}));
+  Write(UserFile("Destination.ini"), "[General]\nNamingMode=2\nSaveFolder=in\nFileExistRule=1\n");
+  EXPECT_EQ(Ravelo({"convert", "other/a.pdf", "in/a.pdf"}).out, "in/a_1.pdf\nin/a.pdf\n");
+  EXPECT_EQ(PdfText("in/a.pdf"), "one");
+  EXPECT_EQ(Ravelo({"convert", "other/a.pdf", "third/a.pdf"}).out, "in/a.pdf\nin/a_2.pdf\n");
+  EXPECT_EQ(PdfText("in/a.pdf"), "two");
+}
+
+TEST_F(SettingsCommandTest, WithoutALiveDisplayEveryWindowSaysSo) {
+  setenv("DISPLAY", ":48213", 1);
+  const std::vector<std::string> commands[] = {
+      {"settings"},
+      {"destination"},
+      {"formats", "--popup"},
+      {"convert", "in/a.pdf", "--ask"},
+      {"combine", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
+      {"layer", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
+      {"package", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
+  };
+  for (const auto& command : commands) {
+    const Outcome outcome = Ravelo(command);
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr("there is no display"));
+  }
+  EXPECT_THAT(List("in"), ElementsAre("a.pdf"));
+}
+
+TEST_F(SettingsCommandTest, ListsFormatsAndConvertsWithoutLoadingTheToolkit) {
+  const Outcome formats = RunProgram({"env", "LD_DEBUG=files", kRaveloCommand, "formats"});
+  const Outcome convert =
+      RunProgram({"env", "LD_DEBUG=files", kRaveloCommand, "convert", "in/a.pdf"});
+  EXPECT_THAT(formats.out, HasSubstr(" .eps"));
+  EXPECT_THAT(formats.out, Not(HasSubstr(".dwg")));
+  for (const std::string& loaded : {formats.err, convert.err}) {
+    EXPECT_THAT(loaded, HasSubstr("libravelo.so"));
+    EXPECT_THAT(loaded, Not(HasSubstr("libQt")));
+  }
+}
+
+// The command has no QApplication, so the module makes its own for every window.
+class OnScreenTest : public SettingsCommandTest {
+ protected:
+  OnScreenTest() {
+    // The server writes the number of the display that it found free.
+    while (!server_.ErrorsSoFar().ends_with('\n')) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    setenv("DISPLAY", (':' + std::to_string(std::stoi(server_.ErrorsSoFar()))).c_str(), 1);
+  }
+
+  ~OnScreenTest() override {
+    server_.Signal(SIGTERM);
+    server_.Wait();
+  }
+
+  // Waits for the window and presses the keys in it. No window manager gives it the focus.
+  static void Press(const std::string& title, std::vector<std::string> keys) {
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title,
+                          "windowfocus", "--sync"})
+                  .status,
+              0);
+    keys.insert(keys.begin(), {"xdotool", "key"});
+    ASSERT_EQ(RunProgram(keys).status, 0);
+  }
+
+ private:
+  Program server_{{"sh", "-c", "exec Xvfb -displayfd 3 -noreset -nolisten tcp 3>&2 2>&1"}};
+};
+
+TEST_F(OnScreenTest, TheDestinationIsSetAndAskedForByKeyboardAlone) {
+  const Program edit({kRaveloCommand, "destination"});
+  Press("^Destination$", {"Up", "Return"});
+  EXPECT_EQ(edit.Wait().status, 0);
+  EXPECT_THAT(Read(UserFile("Destination.ini")), HasSubstr("NamingMode=0"));
+
+  const Program convert({kRaveloCommand, "convert", "in/a.pdf"});
+  Press("^Save As$", {"b", "Return"});
+  const Outcome outcome = convert.Wait();
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(PdfText("b.pdf"), "one");
+}
+
+TEST_F(OnScreenTest, ADamagedLanguageModuleIsNamed) {
+  // Modules beside the command hide those of the install folder.
+  Write("bin/TumoDirectRes.ENU", "damaged");
+  fs::copy_file(kRaveloCommand, "bin/ravelo");
+  fs::create_directory_symlink(RAVELO_BUILD_FOLDER "/lib", "lib");
+  for (const char* subcommand : {"settings", "destination"}) {
+    const Outcome outcome = RunProgram({"bin/ravelo", subcommand});
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr("the language module is missing or damaged"));
+  }
+}
+
+}  // namespace
+}  // namespace ravelo::test
