@@ -74,7 +74,7 @@ IniFile SetList::LoadWithDocumentInfoFiles() {
   const auto lacks_file = [&](Text section) {
     return ini.GetString(section, kDocumentInfoKey).empty();
   };
-  if (std::ranges::none_of(SetSections(ini), lacks_file) || !CheckWritable()) return ini;
+  if (std::ranges::none_of(SetSections(ini), lacks_file) || !CanReplace(ini_)) return ini;
 
   const Descriptor lock = LockFolder(GetFolder(ini_));
   ini = IniFile::Load(ini_);
@@ -212,7 +212,7 @@ void SetList::RestoreBackup() {
 
 void SetList::StopCompatibleWarning() {
   show_compatible_warning_ = false;
-  if (!CheckWritable()) return;
+  if (!CanReplace(ini_)) return;
   IniFile ini = IniFile::Load(ini_);
   ini.SetBool(kGeneral, kWarningKey, false);
   if (ini.Save(ini_) && backup_) backup_->Amend(ini_, kWarningKey, u"0");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/cli/exit_status.h"
+#include "host/cli/reasons.h"
 #include "host/cli/user_settings.h"
 #include "platform/text.h"
 
@@ -13,7 +14,7 @@ namespace ravelo::cli {
 SettingSets::SettingSets(const std::string& path)
     : path_(path.empty() ? WideToUtf8(UserSetsFile()) : path),
       handle_(InitSetDlg(Utf8ToWide(path_).c_str(), DefaultSetsFile().c_str()), UnInitSetDlg) {
-  if (!handle_) throw CommandError(path_ + ": the setting sets cannot be read");
+  if (!handle_) throw CommandError(WithLastError(path_ + ": the setting sets cannot be read"));
 }
 
 std::vector<std::string> SettingSets::Titles() const {

@@ -47,6 +47,10 @@ void CSettingDlg::InitSetList() {
 
 void CSettingDlg::RefreshSetList() {
   auto* list = Item<CTipListBox>(kSetList);
+  // A refused name may have opened the edit again, over a line that is about to go.
+  renaming_ = false;
+  Item(kRenameEdit)->hide();
+
   const QSignalBlocker quiet(list);
   list->clear();
   for (int index = 0; index < sets_.count(); ++index) {
