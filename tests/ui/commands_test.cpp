@@ -87,9 +87,15 @@ class OnScreenTest : public SettingsCommandTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     setenv("DISPLAY", (':' + std::to_string(std::stoi(server_.ErrorsSoFar()))).c_str(), 1);
+
+    // Qt looks for a desktop's message bus. None shall be started, and the bus library leaks.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    Write("known-leaks", "leak:libdbus-1.so\n");
+    setenv("LSAN_OPTIONS", "suppressions=known-leaks", 1);
   }
 
   ~OnScreenTest() override {
+    unsetenv("LSAN_OPTIONS");
     server_.Signal(SIGTERM);
     server_.Wait();
   }
