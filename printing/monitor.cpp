@@ -1,0 +1,50 @@
+#include "printing/monitor.h"
+
+#include "printing/print_job.h"
+
+namespace ravelo {
+
+void CMonitor::Handle(const Notice& notice) {
+  switch (notice.kind) {
+    case Notice::kStartDoc:
+      return HandleStartDoc();
+    case Notice::kEndDoc:
+      return;
+    case Notice::kStartPage:
+      return HandleStartPage(notice.page);
+    case Notice::kEndPage:
+      return job_.Report(&DriverEventTable::EndPage, job_.id);
+    case Notice::kAbort:
+      return HandleAbort();
+    case Notice::kFinish:
+      return HandleFinish();
+  }
+}
+
+void CMonitor::HandleStartDoc() {
+  if (job_.document == DocumentState::kNotStarted) job_.document = DocumentState::kStarted;
+  job_.start_doc_event.Set();
+  ReleaseDriver(job_);
+  job_.Report(&DriverEventTable::StartDoc, job_.id, job_.source.c_str());
+}
+
+void CMonitor::HandleStartPage(int page) {
+  job_.NoteActivity();
+  job_.Report(&DriverEventTable::StartPage, job_.id, page);
+}
+
+void CMonitor::HandleAbort() {
+  job_.document = DocumentState::kAborted;
+  job_.Report(&DriverEventTable::Abort, job_.id);
+  job_.done_event.Set();
+}
+
+void CMonitor::HandleFinish() {
+  if (!job_.start_doc_event.IsSet()) HandleStartDoc();
+  // A Finish does not take an Abort back.
+  if (job_.document != DocumentState::kAborted) job_.document = DocumentState::kFinished;
+  job_.Report(&DriverEventTable::Finish, job_.id);
+  job_.done_event.Set();
+}
+
+}  // namespace ravelo

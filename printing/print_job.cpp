@@ -1,0 +1,114 @@
+#include "printing/print_job.h"
+
+#include "platform/scoped_path.h"
+#include "platform/spooler.h"
+#include "platform/text.h"
+#include "printing/local_copy.h"
+#include "printing/print_run.h"
+#include "printing/text_monitors.h"
+#include "printing/window_monitor.h"
+#include "ravelo/errors.h"
+
+namespace ravelo {
+namespace {
+
+std::unique_ptr<CMonitor> MakeMonitor(CPrintJob& job) {
+  switch (job.converter.monitor_kind) {
+    case MonitorKind::kPipe:
+      return std::make_unique<CMonitorPipe>(job);
+    case MonitorKind::kMailSlot:
+      return std::make_unique<CMonitorMailSlot>(job);
+    default:
+      return std::make_unique<CMonitorWindow>(job);
+  }
+}
+
+void MakeDriverTheDefaultPrinter(CDriverConverter& converter) {
+  const std::u16string driver = converter.print_setting->GetPrinterName();
+  const std::u16string current = GetDefaultPrinterName();
+  if (EqualsIgnoreCase(current, driver) || !SetDefaultPrinterName(driver)) return;
+  const std::lock_guard lock(converter.lock);
+  converter.saved_default_printer = current;
+}
+
+bool TakeDriver(CPrintJob& job) {
+  if (!job.set_default_hold.Take(job.converter.set_default_event)) return false;
+  MakeDriverTheDefaultPrinter(job.converter);
+  return job.write_ini_hold.Take(job.converter.write_ini_event);
+}
+
+// Ends a run however it is left.
+class RunScope {
+ public:
+  explicit RunScope(CPrintJob& job) : job_(job) {
+    job.document = DocumentState::kNotStarted;
+    for (Event* event :
+         {&job.start_doc_event, &job.done_event, &job.thread_ended, &job.thread_abandoned}) {
+      event->Reset();
+    }
+  }
+
+  // The application must be gone before the driver is released. Otherwise it might still start its
+  // document with the next job's settings, and print it into that job's destination.
+  ~RunScope() {
+    job_.monitor->Stop();
+    EndPrintThread(job_);
+    ReleaseDriver(job_);
+    // The caller must not be left thinking that a document is in progress.
+    if (job_.document == DocumentState::kStarted) job_.Report(&DriverEventTable::Abort, job_.id);
+  }
+
+ private:
+  CPrintJob& job_;
+};
+
+}  // namespace
+
+PrintJobGuard CreatePrintJob(CDriverConverter& converter, const std::u16string& source,
+                             const std::u16string& destination, const DriverEventTable* events) {
+  const bool has_table = events && events->size == sizeof(DriverEventTable);
+  PrintJobGuard job(
+      new CPrintJob{converter, source, destination, has_table ? *events : DriverEventTable()});
+  job->monitor = MakeMonitor(*job);
+  {
+    const std::lock_guard lock(converter.lock);
+    job->id = ++converter.last_job_id;
+    converter.jobs.push_back(job.get());
+  }
+  if (job->cancelled && job->start_doc_event && job->done_event && job->thread_ended &&
+      job->thread_abandoned && converter.queues.EnterAppQueue(source, job->queue_turn)) {
+    return job;
+  }
+  SetLastError(DRIVER_E_CREATE_EVENT, LastError().detail);
+  return nullptr;
+}
+
+void ReleasePrintJob(CPrintJob* job) {
+  const std::lock_guard lock(job->converter.lock);
+  std::erase(job->converter.jobs, job);
+  delete job;
+}
+
+bool RunPrintJob(CPrintJob& job, const DriverIniFiles& ini_files) {
+  ScopedPath local_copy;
+  const RunScope scope(job);
+  if (!TakeDriver(job)) return Fail(DRIVER_E_CREATE_EVENT, LastError().detail);
+  // A monitor that does not start leaves the run to its time-outs.
+  job.monitor->Start();
+
+  if (IsUnsafeNetworkFile(job.source)) {
+    local_copy = MakeLocalCopy(job.source);
+    if (!local_copy) return Fail(DRIVER_E_LOCAL_COPY, LastError().detail);
+  }
+  job.printed_file = local_copy ? local_copy.path() : job.source;
+  job.ini_files = ini_files;
+  if (!WriteDriverSettings(job)) return Fail(DRIVER_E_PRINT_FAILED, LastError().detail);
+  return RunPrintThread(job);
+}
+
+void ReleaseDriver(CPrintJob& job) {
+  job.set_default_hold.Release();
+  RestoreDriverSettings(job);
+}
+
+}  // namespace ravelo

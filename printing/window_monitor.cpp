@@ -1,0 +1,19 @@
+#include "printing/window_monitor.h"
+
+#include "platform/text.h"
+
+namespace ravelo {
+
+bool CMonitorWindow::Start() {
+  window_ = MessageWindow::Create();
+  name_ = IntToWString(window_.handle());
+  return static_cast<bool>(window_);
+}
+
+void CMonitorWindow::DispatchMessages() {
+  window_.DispatchMessages([this](std::u16string_view message, int parameter) {
+    if (const std::optional<Notice> notice = NoticeOfMessage(message, parameter)) Handle(*notice);
+  });
+}
+
+}  // namespace ravelo
