@@ -7,6 +7,7 @@
 #include "environment/siblings.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "ravelo/errors.h"
 
 namespace ravelo {
 namespace {
@@ -16,7 +17,16 @@ bool NeedsNoConverter(std::u16string_view extension) {
   return IsPdfSource(extension) || (IsDirectConvertType(extension) && GetPellixModule());
 }
 
-bool IsFileSupported(const char16_t* extension) { return NeedsNoConverter(TextOrEmpty(extension)); }
+bool Takes(const DriverConverterGuard& converter, std::u16string_view extension) {
+  return converter ? IsExtensionPrintable(*converter, extension) : Fail(DRIVER_E_NO_CONVERTER);
+}
+
+bool IsFileSupported(const char16_t* extension) {
+  if (TextOrEmpty(extension).empty()) return false;
+  if (NeedsNoConverter(extension)) return true;
+  static const DriverConverterGuard shared_converter(CreateDriverConverter());
+  return Takes(shared_converter, extension);
+}
 
 // The eight entries with which both parameter records begin.
 JobCallbacks SharedCallbacks(const auto& params) {
@@ -56,7 +66,8 @@ void DestroyJob(BatchJob* job) {
 void AddFile(BatchJob* handle, const char16_t* path) {
   if (!handle || !path) return;
   auto& job = static_cast<CBatchJob&>(*handle);
-  if (NeedsNoConverter(GetExtension(path))) job.sources.emplace_back(path);
+  const std::u16string extension = GetExtension(path);
+  if (NeedsNoConverter(extension) || Takes(job.converter, extension)) job.sources.emplace_back(path);
 }
 
 int StartJob(BatchJob* job) { return job && RunBatchJob(static_cast<CBatchJob&>(*job)); }

@@ -75,6 +75,7 @@ std::u16string CBatchJob::AskForDestination(const std::u16string& source) const 
 void CBatchJob::CancelBatchJob() {
   ReportJobMessage(Message::kCancelling);
   cancelled = true;
+  if (print_job_id != 0) CancelDriverJob(*converter, print_job_id);
 }
 
 }  // namespace ravelo

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/welkin_event.h"
 #include "pdf/document/open.h"
 #include "platform/last_error.h"
+#include "printing/driver_converter.h"
 #include "ravelo/batch.h"
 
 struct BatchJob {};
@@ -54,6 +56,9 @@ class CBatchJob : public BatchJob {
   void CancelBatchJob();
 
   const JobCallbacks callbacks;
+  const DriverConverterGuard converter{CreateDriverConverter()};  // Null when that failed.
+  WelkinEvent driver_events{*this};
+  uint32_t print_job_id = 0;  // Of the document that the driver has in progress.
   BatchJobSettings settings{};
   std::vector<std::u16string> sources;
   bool cancelled = false;

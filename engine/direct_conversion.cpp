@@ -1,10 +1,12 @@
 #include "engine/direct_conversion.h"
 
 #include "engine/helper_event.h"
+#include "engine/print_to_pdf.h"
 #include "engine/sources.h"
 #include "environment/narrow_text.h"
 #include "environment/siblings.h"
 #include "pdf/document/save.h"
+#include "pdf/image/image_converter.h"
 #include "pdf/security/security_engine.h"
 #include "platform/paths.h"
 #include "ravelo/pellix.h"
@@ -51,6 +53,26 @@ bool ConvertOtherFormat(CBatchJob& job, const std::u16string& source,
   return true;
 }
 
+bool IsImageSource(const std::u16string& source) {
+  return IsSupportedImageExtension(GetExtension(source).c_str());
+}
+
+// The MRC pass gets the pixels without loss. When it fails, the image takes the usual road.
+bool ConvertImageWithMrc(CBatchJob& job, const std::u16string& source,
+                         const std::u16string& destination) {
+  const ImageConverterGuard converter(CreateImageConverter());
+  if (!SetImageCompression(converter.get(), kImageCompressionFlate) ||
+      !ConvertImage(converter.get(), source.c_str(), nullptr, destination.c_str())) {
+    return false;
+  }
+  if (!RunMrcPass(job, destination)) {
+    job.ReportFailure(Message::kMrcLeftOut, {source});
+    return PrintToPdf(job, source, destination);
+  }
+  RunGrayPass(job, source, destination);
+  return true;
+}
+
 }  // namespace
 
 bool IsDirectConvertType(std::u16string_view extension) {
@@ -61,12 +83,14 @@ bool IsDirectConvertType(std::u16string_view extension) {
 bool CanConvertDirectly(const CBatchJob& job, const std::u16string& source) {
   if (!GetPellixModule()) return false;
   if (IsDirectConvertType(GetExtension(source))) return true;
-  return MrcFlags(job.set()) != 0 && IsPdfSource(source);
+  return MrcFlags(job.set()) != 0 &&
+         (IsPdfSource(source) || (job.converter && IsImageSource(source)));
 }
 
 bool DirectConvert(CBatchJob& job, const std::u16string& source,
                    const std::u16string& destination) {
   if (IsPdfSource(source)) return ConvertPdfCopy(job, source, destination);
+  if (IsImageSource(source)) return ConvertImageWithMrc(job, source, destination);
   return ConvertOtherFormat(job, source, destination);
 }
 

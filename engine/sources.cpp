@@ -2,10 +2,10 @@
 
 #include "engine/catch_failure.h"
 #include "engine/direct_conversion.h"
+#include "engine/print_to_pdf.h"
 #include "environment/siblings.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "ravelo/errors.h"
 
 namespace ravelo {
 namespace {
@@ -34,7 +34,7 @@ bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16st
   job.ReportJobMessage(Message::kConverting, {source});
   const bool converted = CatchFailure([&] {
     return CanConvertDirectly(job, source) ? DirectConvert(job, source, destination)
-                                           : Fail(DRIVER_E_NO_CONVERTER);
+                                           : PrintToPdf(job, source, destination);
   });
   if (!converted) {
     ReportConversionFailure(job, source);

@@ -11,7 +11,7 @@
 
 namespace ravelo {
 
-std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension) {
+std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension, std::string_view bytes) {
   constexpr size_t kPrefixLength = 3;
   constexpr unsigned kNumbers = 0x10000;
   thread_local std::mt19937 random(std::random_device{}());
@@ -20,7 +20,7 @@ std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view 
   const unsigned first = random() % kNumbers;
   for (unsigned i = 0; i < kNumbers; ++i) {
     std::u16string path = stem + Utf8ToWide(fmt::format("{:X}", (first + i) % kNumbers));
-    if (CreateNewFile(path.append(extension))) return path;
+    if (CreateNewFile(path.append(extension), bytes)) return path;
     if (GetLastError() != kFileExists) break;
   }
   return {};

@@ -144,9 +144,13 @@ void CopyModificationTime(std::u16string_view from, std::u16string_view to) {
   }
 }
 
-bool CreateNewFile(std::u16string_view path) {
+bool CreateNewFile(std::u16string_view path, std::string_view bytes) {
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  return Descriptor(open(WideToUtf8(path).c_str(), flags, DEFFILEMODE)) || FailWithErrno();
+  const Descriptor file(open(WideToUtf8(path).c_str(), flags, DEFFILEMODE));
+  if (!file) return FailWithErrno();
+  if (WriteAll(file.get(), bytes)) return true;
+  RemoveFile(path);
+  return false;
 }
 
 bool CreateNewFolder(std::u16string_view path) {

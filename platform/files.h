@@ -53,7 +53,7 @@ bool CopyFile(std::u16string_view from, std::u16string_view to,
 void CopyModificationTime(std::u16string_view from, std::u16string_view to);
 
 // Takes a name: of all threads and processes that try, one succeeds; the others get kFileExists.
-bool CreateNewFile(std::u16string_view path);
+bool CreateNewFile(std::u16string_view path, std::string_view bytes = {});
 bool CreateNewFolder(std::u16string_view path);
 
 // Makes the folder and its missing parents; an existing folder is fine.

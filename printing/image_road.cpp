@@ -2,7 +2,6 @@
 
 #include "environment/list_files.h"
 #include "pdf/document/document_info.h"
-#include "pdf/document/save.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -46,11 +45,10 @@ void SetUpImageConverter(const CPrintJob& job) {
 }
 
 void SignAsImageWriter(const std::u16string& path) {
-  const PdfDocument document = OpenPdfWithPasswordProcs(path);
   DocumentInfo info;
   SetDocInfoProducer(info, kImageWriterName);
   SetDocInfoCreator(info);
-  if (ApplyDocumentInfo(info, document.get())) SavePdfDocument(document.get());
+  ApplyDocumentInfoToFile(info, path);
 }
 
 }  // namespace

@@ -44,11 +44,18 @@ bool PrepareAddinFile(CPrintJob& job) {
   return CopyFile(file, backup) && WriteWordAddinSettings(converter.office_options, file);
 }
 
+// The name can be a fixed one, because the file is gone before the write-ini event is given back.
+std::u16string OwnIniFile(CPrintJob& job, const std::u16string& name) {
+  std::u16string path = TempFolder() + name;
+  job.redirection.own_ini_files.push_back(WideToUtf8(path));
+  return path;
+}
+
 bool PrepareGeneralIni(CPrintJob& job, const DriverSettingFiles& users_files) {
   const CDriverConverter& converter = job.converter;
   std::u16string& path = job.ini_files.general;
   if (path.empty()) {
-    path = TempFolder() + converter.print_setting->GetGeneralIniName();
+    path = OwnIniFile(job, converter.print_setting->GetGeneralIniName());
     if (!WriteGeneralPageSetting(converter.page_setup, path)) return false;
   }
   IniFile ini = IniFile::Load(path);
@@ -64,8 +71,7 @@ bool PrepareDestinationIni(CPrintJob& job) {
   const std::u16string destination = AbsolutePath(job.destination);
   std::u16string& path = job.ini_files.destination;
   if (!path.empty()) return NameDestination(destination, path);
-  path = TempFolder() + job.converter.print_setting->GetDestinationIniName();
-  job.redirection.own_destination_ini = WideToUtf8(path);
+  path = OwnIniFile(job, job.converter.print_setting->GetDestinationIniName());
   return WriteDestinationIni(destination, path);
 }
 
@@ -106,7 +112,7 @@ void RestoreDriverSettings(CPrintJob& job) {
   Redirection& redirection = job.redirection;
   if (redirection.active.exchange(false)) {
     redirection.values.Withdraw();
-    if (!redirection.own_destination_ini.empty()) unlink(redirection.own_destination_ini.c_str());
+    for (const std::string& path : redirection.own_ini_files) unlink(path.c_str());
     if (!redirection.addin_backup.empty()) RestoreAddinFile(redirection);
     RemoveCrashFilter();
     redirected_job = nullptr;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -15,7 +16,7 @@ struct CPrintJob;
 struct Redirection {
   std::atomic<bool> active;
   RegistryOverride values;
-  std::string own_destination_ini;
+  std::vector<std::string> own_ini_files;
   std::string addin_file;
   std::string addin_backup;
 };

@@ -5,6 +5,7 @@
 #include "companions/driver/notifier.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
+#include "platform/list_files.h"
 #include "platform/registry.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
@@ -30,7 +31,7 @@ Ticket ReadTicket() {
   const int item = compression.GetInt(u"General", u"CurrentSelection", 1);
   const bool names_file = destination.GetInt(u"Destination", u"NamingMode") == kDriverNamesFile;
   return {{general.GetInt(u"General", u"Compatible", kPdf14),
-           compression.GetInt(u"Control " + IntToWString(item), u"AutoCompressionRate",
+           compression.GetInt(ItemSection(item), u"AutoCompressionRate",
                               kDefaultImageQuality)},
           names_file ? destination.GetString(u"Destination", u"PDFName") : u"",
           Notifier(general)};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pdf/document/open.h"
+#include "pdf/document/save.h"
 #include "pdf/host/cos.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -134,6 +136,11 @@ bool ApplyDocumentInfo(const DocumentInfo& info, PDDoc document) {
   }
   StripInfo(info, document);
   return true;
+}
+
+bool ApplyDocumentInfoToFile(const DocumentInfo& info, const std::u16string& path) {
+  const PdfDocument document = OpenPdfWithPasswordProcs(path);
+  return document && ApplyDocumentInfo(info, document.get()) && SavePdfDocument(document.get());
 }
 
 void SetDocInfoProducer(DocumentInfo& info, std::u16string_view producer) {

@@ -29,6 +29,8 @@ bool ReadDocumentInfo(DocumentInfo& info, const std::u16string& path);
 
 // Failure sets the last error; entries written before it stay.
 bool ApplyDocumentInfo(const DocumentInfo& info, PDDoc document);
+// Opens a PDF that needs no password, applies the record and saves the file in place.
+bool ApplyDocumentInfoToFile(const DocumentInfo& info, const std::u16string& path);
 
 void SetDocInfoProducer(DocumentInfo& info, std::u16string_view producer);
 
