@@ -11,7 +11,8 @@
 
 namespace ravelo {
 
-std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension, std::string_view bytes) {
+std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension,
+                                std::string_view bytes) {
   constexpr size_t kPrefixLength = 3;
   constexpr unsigned kNumbers = 0x10000;
   thread_local std::mt19937 random(std::random_device{}());

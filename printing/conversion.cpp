@@ -36,8 +36,8 @@ bool CheckDestination(const std::u16string& source, const std::u16string& destin
 
 bool RunWithRetries(CPrintJob& job, const DriverIniFiles& ini_files) {
   for (int retries = 0; !RunPrintJob(job, ini_files); ++retries) {
-    const bool worth_retrying = GetLastError() == DRIVER_E_TIMEOUT && retries < kMostRetries &&
-                                IsWordFile(job.source);
+    const bool worth_retrying =
+        GetLastError() == DRIVER_E_TIMEOUT && retries < kMostRetries && IsWordFile(job.source);
     if (!worth_retrying || !KillApplicationForRetry(job.source)) return false;
   }
   return true;

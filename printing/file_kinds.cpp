@@ -12,7 +12,9 @@ bool IsExcelFile(std::u16string_view path) {
   return HasExtension(path, {u".xls", u".xlsx", u".xlsm", u".csv"});
 }
 
-bool IsTextFile(std::u16string_view path) { return HasExtension(path, {u".txt", u".ini", u".log"}); }
+bool IsTextFile(std::u16string_view path) {
+  return HasExtension(path, {u".txt", u".ini", u".log"});
+}
 
 bool IsHtmlFile(std::u16string_view path) {
   return HasExtension(path, {u".html", u".htm", u".plg", u".shtm", u".shtml"});

@@ -36,11 +36,12 @@ int ImageQuality(const CPrintJob& job) {
 // The converter keeps what it had for a value that it does not take, such as a later PDF/A code.
 void SetUpImageConverter(const CPrintJob& job) {
   ImageConverter* converter = job.converter.image_converter.get();
-  const int version = IniFile::Load(job.ini_files.general).GetInt(u"General", u"Compatible", kPdf14);
+  const int version =
+      IniFile::Load(job.ini_files.general).GetInt(u"General", u"Compatible", kPdf14);
   const int quality = ImageQuality(job);
   SetImagePdfVersion(converter, version == kPdfA1b ? kPdf14 : version);
-  SetImageCompression(converter, quality == kLosslessImageQuality ? kImageCompressionFlate
-                                                                  : kImageCompressionAuto);
+  SetImageCompression(
+      converter, quality == kLosslessImageQuality ? kImageCompressionFlate : kImageCompressionAuto);
   SetImageQuality(converter, quality);
 }
 

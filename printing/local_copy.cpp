@@ -24,8 +24,8 @@ std::u16string MakeLocalCopyName(std::u16string_view path) {
   const std::u16string extension = GetExtension(path);
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   for (auto ticks = std::chrono::ceil<Duration>(now).count();; ++ticks) {
-    std::u16string name = FormatText(
-        u"%sVorn%d%s", {TempFolder(), IntToWString(ticks), extension.empty() ? u".pdf" : extension});
+    std::u16string name = FormatText(u"%sVorn%d%s", {TempFolder(), IntToWString(ticks),
+                                                     extension.empty() ? u".pdf" : extension});
     if (CreateNewFile(name)) return name;
     if (GetLastError() != kFileExists) return {};
   }

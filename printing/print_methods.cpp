@@ -35,8 +35,9 @@ Answer CallComponent(const CPrintJob& job, const std::string& password) {
     request[0] = "PrintFileEx";
     request.emplace_back(converter.office_options.IsOn() ? "1" : "0");
   }
-  const std::optional<Answer> answer = InvokeByName(
-      converter.print_setting->GetPrintProgID(), request, kForever, job.thread_abandoned.descriptor());
+  const std::optional<Answer> answer =
+      InvokeByName(converter.print_setting->GetPrintProgID(), request, kForever,
+                   job.thread_abandoned.descriptor());
   return answer.value_or(Answer{kPrintUnable, LastError().detail});
 }
 

@@ -35,7 +35,8 @@ Waited WaitWithMessagePump(CPrintJob& job, const Event& event, Duration timeout)
   return Waited::kTimedOut;
 }
 
-// Spreadsheets, and Word documents that go through the add-in, may take long before their first page.
+// Spreadsheets, and Word documents that go through the add-in, may take long before their first
+// page.
 bool MayPrintWithoutLimit(const CPrintJob& job) {
   return IsExcelFile(job.printed_file) ||
          (IsWordFile(job.printed_file) && job.converter.office_options.IsOn());

@@ -30,7 +30,9 @@ class TavrinPrintSetting final : public IPrintSetting {
   std::u16string GetDriverSettingsKey() const override { return GetDriverKey() + u"\\Settings"; }
   std::u16string GetPrintProgID() const override;
   std::u16string GetWriteIniEventName() const override { return u"Tavrin PDF Driver Write INI"; }
-  std::u16string GetSetDefaultEventName() const override { return u"Set Default Tavrin PDF Driver"; }
+  std::u16string GetSetDefaultEventName() const override {
+    return u"Set Default Tavrin PDF Driver";
+  }
   std::u16string GetGeneralIniName() const override { return u"TavrinGeneral.ini"; }
   std::u16string GetCompressionIniName() const override { return u"TavrinCompression.ini"; }
   std::u16string GetFontEmbedIniName() const override { return u"TavrinFontEmbed.ini"; }

@@ -14,9 +14,9 @@
 namespace ravelo {
 namespace {
 
-constexpr std::u16string_view kNeverPrinted[] = {
-    u".MSG", u".FDF", u".XLT",  u".MHT", u".MHTML", u".FON", u".OTF", u".TTF",
-    u".TTC", u".PFM", u".THMX", u".PAX", u".TLA",   u".XPS", u".OXPS"};
+constexpr std::u16string_view kNeverPrinted[] = {u".MSG",  u".FDF", u".XLT", u".MHT", u".MHTML",
+                                                 u".FON",  u".OTF", u".TTF", u".TTC", u".PFM",
+                                                 u".THMX", u".PAX", u".TLA", u".XPS", u".OXPS"};
 
 bool IsComponentType(CDriverConverter& converter, const std::u16string& extension) {
   const std::lock_guard lock(converter.lock);

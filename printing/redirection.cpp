@@ -99,7 +99,8 @@ bool WriteDriverSettings(CPrintJob& job) {
   job.redirection.active = true;
   const std::optional<DriverSettingFiles> users_files = ReadDriverSettingFiles();
   // Without a key there is no driver to tell, and only images can be converted.
-  if (!PrepareAddinFile(job) || !PrepareGeneralIni(job, users_files.value_or(DriverSettingFiles())) ||
+  if (!PrepareAddinFile(job) ||
+      !PrepareGeneralIni(job, users_files.value_or(DriverSettingFiles())) ||
       !PrepareDestinationIni(job) || (users_files && !RedirectRegistry(job))) {
     return false;
   }

@@ -25,7 +25,8 @@ struct Redirection {
 // restored, a signal that ends the process restores them first. Failure sets the last error.
 bool WriteDriverSettings(CPrintJob& job);
 
-// Undoes that, if it is not undone yet, and gives the write-ini event back. Safe in a signal handler.
+// Undoes that, if it is not undone yet, and gives the write-ini event back. Safe in a signal
+// handler.
 void RestoreDriverSettings(CPrintJob& job);
 
 }  // namespace ravelo

@@ -31,8 +31,7 @@ Ticket ReadTicket() {
   const int item = compression.GetInt(u"General", u"CurrentSelection", 1);
   const bool names_file = destination.GetInt(u"Destination", u"NamingMode") == kDriverNamesFile;
   return {{general.GetInt(u"General", u"Compatible", kPdf14),
-           compression.GetInt(ItemSection(item), u"AutoCompressionRate",
-                              kDefaultImageQuality)},
+           compression.GetInt(ItemSection(item), u"AutoCompressionRate", kDefaultImageQuality)},
           names_file ? destination.GetString(u"Destination", u"PDFName") : u"",
           Notifier(general)};
 }

@@ -19,7 +19,8 @@ std::string Bytes(std::u16string_view text) {
 }
 
 TEST_F(Monitors, OfAllKindsHearTheDriverOnTheirThreads) {
-  for (const MonitorKind kind : {MonitorKind::kWindow, MonitorKind::kPipe, MonitorKind::kMailSlot}) {
+  for (const MonitorKind kind :
+       {MonitorKind::kWindow, MonitorKind::kPipe, MonitorKind::kMailSlot}) {
     converter_->monitor_kind = kind;
     const std::string text = std::to_string(static_cast<int>(kind));
     EXPECT_EQ(Print("a.doc", "print " + text), 0);
@@ -31,12 +32,14 @@ TEST_F(Monitors, OfAllKindsHearTheDriverOnTheirThreads) {
 }
 
 TEST(Notices, AreIgnoredWhenMalformed) {
-  const auto parse = [](const std::u16string& text) { return ParseTextNotice(Bytes(text + u'\0')); };
+  const auto parse = [](const std::u16string& text) {
+    return ParseTextNotice(Bytes(text + u'\0'));
+  };
   const std::u16string page = kStartPageNotice;
   EXPECT_EQ(parse(page + u"(3)"), (Notice{Notice::kStartPage, 3}));
   EXPECT_EQ(parse(kAbortNotice), Notice{Notice::kAbort});
-  for (const char16_t* rest : {u"", u"(", u"()", u"(3", u"(-1)", u"(3x)", u"(99999999999)",
-                               u"(000000000001)"}) {
+  for (const char16_t* rest :
+       {u"", u"(", u"()", u"(3", u"(-1)", u"(3x)", u"(99999999999)", u"(000000000001)"}) {
     EXPECT_EQ(parse(page + rest), std::nullopt) << WideToUtf8(rest);
   }
   EXPECT_EQ(parse(kStartDocNotice + std::u16string(u"!")), std::nullopt);

@@ -10,7 +10,8 @@ namespace ravelo::test {
 
 using namespace std::chrono_literals;
 
-void SetRegistryValue(std::u16string_view key, std::u16string_view name, std::u16string_view value) {
+void SetRegistryValue(std::u16string_view key, std::u16string_view name,
+                      std::u16string_view value) {
   ASSERT_TRUE(Registry::Update([&](Registry& registry) { registry.Set(key, name, value); }));
 }
 
@@ -51,7 +52,8 @@ uint32_t Scripted::Convert(const std::string& source, const std::string& destina
   const DriverEventTable table = {
       .context = this,
       .StartDoc = [](void* self, uint32_t, const char16_t*) { Note(self, "start"); },
-      .StartPage = [](void* self, uint32_t, int page) { Note(self, "page" + std::to_string(page)); },
+      .StartPage = [](void* self, uint32_t,
+                      int page) { Note(self, "page" + std::to_string(page)); },
       .Finish = [](void* self, uint32_t) { Note(self, "finish"); },
       .Abort = [](void* self, uint32_t) { Note(self, "abort"); },
       .GetPassword = [](void* self, const char16_t*) -> Password {

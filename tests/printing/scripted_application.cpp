@@ -42,7 +42,8 @@ void KeepSettings(const std::string& document) {
 
 Answer Perform(const Request& request) {
   if (request[0] == "GetSupportFileTypes") return {1, ".DOC;.DOCM;.HTM;.MSG;.ODT;.XLSX;"};
-  const driver::Notifier notifier(IniFile::Load(Registry::Read().GetString(kDriverKey, u"General")));
+  const driver::Notifier notifier(
+      IniFile::Load(Registry::Read().GetString(kDriverKey, u"General")));
   std::istringstream words(NextLine(request));
   const auto next = [&] { return *std::istream_iterator<std::string>(words); };
   for (std::string word; words >> word;) {

@@ -43,7 +43,8 @@ TEST_F(Sharing, ThreadsEachGetTheirOwnDocumentAndTheDefaultPrinterComesBack) {
     });
   }
   threads.clear();
-  for (int i = 0; i < 24; ++i) EXPECT_EQ(PdfText(name(i / 4, i % 4) + ".pdf", 1), name(i / 4, i % 4));
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(PdfText(name(i / 4, i % 4) + ".pdf", 1), name(i / 4, i % 4));
   EXPECT_EQ(GetDefaultPrinterName(), u"Laser");
   ExpectDriverAtRest();
 }

@@ -1,0 +1,90 @@
+// Whole jobs on the road through the driver, with the real office helper unless said otherwise.
+#include "platform/text.h"
+#include "tests/printing/scripted.h"
+#include "tests/support/judges.h"
+#include "tests/support/programs.h"
+#include "tests/support/recording_host.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr char kTwoPages[] =
+    R"({\rtf1{\stylesheet{\s1\outlinelevel0 heading 1;}}\s1\outlinelevel0 First\par\pard\page Second})";
+
+class Documents : public Sandbox {
+ protected:
+  ~Documents() override { EXPECT_THAT(TemporaryFiles(), IsEmpty()); }
+
+  static bool Holds(const std::string& pdf, std::string_view text) {
+    return PdfSource(pdf).find(text) != std::string::npos;
+  }
+
+  RecordingHost host;
+  BatchSetData& set = host.settings.SetData;
+};
+
+TEST_F(Documents, WithAwkwardNamesArePrintedPageByPageAndBadOnesRefused) {
+  const std::string title = "-a b 'c' \"d\" $(e) %41 #f?";
+  Write("in/" + title + ".rtf", kTwoPages);
+  Write(title + " 2.txt", "Plain");
+  Write("bad.docx", "No document");
+  const Outcome outcome = Ravelo({"convert", "--verbose", "-o", "out", "--", "in/" + title + ".rtf",
+                                  "bad.docx", title + " 2.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr(".rtf, page 1"), HasSubstr(".rtf, page 2"),
+                                 HasSubstr("bad.docx: its contents are not")));
+  ASSERT_THAT(List("out"), ElementsAre(title + " 2.pdf", title + ".pdf"));
+  EXPECT_THAT(List("in"), ElementsAre(title + ".rtf"));
+
+  const std::string result = "out/" + title + ".pdf";
+  EXPECT_TRUE(IsSoundPdf(result));
+  EXPECT_EQ(PdfText(result, 2), "Second");
+  EXPECT_TRUE(Holds(result, "/Producer (Tavrin Welkin)"));
+  EXPECT_FALSE(Holds(result, "/Outlines"));
+}
+
+TEST_F(Documents, AreAskedAboutAndReportedByTheirName) {
+  Write("a.doc", Read(RAVELO_SOURCE_FOLDER "/tests/printing/locked.doc"));
+  host.passwords = {"wrong", "sésame"};
+  EXPECT_EQ(host.Run({"a.doc"}), kStatusDone);
+  EXPECT_THAT(
+      host.events(),
+      ElementsAre("Converting a.doc", "password a.doc", "The password for a.doc was refused",
+                  "password a.doc", "progress 0 0", "Printing a.doc, page 1", "progress 1 1",
+                  "progress 2 0", "Converted a.doc", "report a.doc 0", "Finishing out/a.pdf",
+                  "Finished out/a.pdf", "done out/a.pdf", "The job is done", "end 0"));
+  EXPECT_EQ(PdfText("out/a.pdf"), "Behind a password");
+}
+
+TEST_F(Documents, FollowTheSetsVersionAndWordOptions) {
+  Write("a.rtf", kTwoPages);
+  Write("word.ini", "[Setting]\nBookmark=1\n");
+  CopyToField(set.WordSettingIni, Wide("word.ini"));
+  set.UseWordSetting = true;
+  set.PdfVersion = kPdfA2b;
+  ASSERT_EQ(host.Run({"a.rtf"}), kStatusDone);
+  EXPECT_TRUE(Holds("out/a.pdf", "<pdfaid:part>2"));
+  EXPECT_TRUE(Holds("out/a.pdf", "/Outlines"));
+}
+
+TEST_F(Documents, HandTheScriptedDriverTheSetsChoices) {
+  UseScriptedApplication();
+  Write("a.doc", "keep-settings print a");
+  Write("list.ini", "[General]\nCount=2\n[Control 2]\nTitle=Small\nAutoCompressionRate=30\n");
+  CopyToField(set.CompressionIni, Wide("list.ini"));
+  set.CompressionSection = 2;
+  set.PdfVersion = kPdf20;
+  ASSERT_EQ(host.Run({"a.doc"}), kStatusDone);
+  const IniFile compression = IniFile::Load(Wide("a.doc.Compression"));
+  EXPECT_EQ(compression.GetInt(u"General", u"CurrentSelection"), 2);
+  EXPECT_EQ(compression.GetInt(u"Control 2", u"AutoCompressionRate"), 30);
+  EXPECT_EQ(IniFile::Load(Wide("a.doc.General")).GetInt(u"General", u"Compatible"), kPdf14);
+}
+
+}  // namespace
+}  // namespace ravelo::test
