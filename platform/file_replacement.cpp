@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -32,6 +33,10 @@ std::string InterimNameBeside(const std::string& path) {
 bool Link(int descriptor, const std::string& path) {
   const std::string self = fmt::format("/proc/self/fd/{}", descriptor);
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool Exchange(const std::string& a, const std::string& b) {
+  return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 bool CanLinkDescriptors() {
@@ -92,6 +97,9 @@ bool FileReplacement::Commit() {
     if (Link(file_.get(), target_)) return true;
     if (!TakeInterimName()) return false;
   }
+  // Renaming over a file makes some file systems write the new one out at once, which is wasted on
+  // a temporary file. After an exchange, the old file goes with the interim name.
+  if (!replaces_user_data_ && Exchange(interim_name_, target_)) return true;
   if (rename(interim_name_.c_str(), target_.c_str()) != 0) return FailWithErrno();
   interim_name_.clear();
   return true;

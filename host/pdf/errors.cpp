@@ -31,6 +31,11 @@ void Require(bool condition, const char* complaint) {
 
 void ThrowLastError() { throw Failure(ErrorCode::kFileAccess, LastError().detail); }
 
+void ThrowErrno() {
+  FailWithErrno();
+  ThrowLastError();
+}
+
 void ASPushExceptionFrame(void* environment, ASRestoreProc restore) {
   frames.push_back({environment, restore});
 }

@@ -32,6 +32,8 @@ void Require(bool condition, const char* complaint);
 
 // Throws kFileAccess with the reason that a failed call of the platform layer left.
 [[noreturn]] void ThrowLastError();
+// The same after a failed system call.
+[[noreturn]] void ThrowErrno();
 
 void ASPushExceptionFrame(void* environment, ASRestoreProc restore);
 void ASPopExceptionFrame();

@@ -31,7 +31,7 @@ class FileStream : public ASStmRec {
     size_t done = 0;
     while (done < size) {
       const ssize_t got = TEMP_FAILURE_RETRY(read(descriptor_, buffer + done, size - done));
-      if (got < 0 && !FailWithErrno()) ThrowLastError();
+      if (got < 0) ThrowErrno();
       if (got == 0) break;
       done += got;
     }

@@ -1,71 +1,87 @@
 #include "host/pdf/file_source.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "host/pdf/errors.h"
-#include "platform/last_error.h"
 
 namespace ravelo::pdfhost {
 namespace {
 
-constexpr qpdf_offset_t kWindowSize = 16 << 10;
+constexpr size_t kWindowSize = 8 << 10;
+constexpr char kLineEnds[] = "\r\n";
 
 }  // namespace
 
-FileSource::FileSource(const Descriptor& file)
-    : file_(fcntl(file.get(), F_DUPFD_CLOEXEC, 0)), size_(lseek(file.get(), 0, SEEK_END)) {
-  if ((!file_ || size_ < 0) && !FailWithErrno()) ThrowLastError();
+FileSource::FileSource(Descriptor file)
+    : file_(std::move(file)), size_(lseek(file_.get(), 0, SEEK_END)) {}
+
+std::string FileSource::Head(size_t size) const { return BytesAt(0, size); }
+
+std::string FileSource::Tail(size_t size) const {
+  return BytesAt(std::max<qpdf_offset_t>(0, size_ - static_cast<qpdf_offset_t>(size)), size);
+}
+
+const std::string& FileSource::getName() const {
+  static const std::string name = "PDF";
+  return name;
 }
 
 void FileSource::seek(qpdf_offset_t offset, int whence) {
-  const qpdf_offset_t origin = whence == SEEK_END ? size_ : whence == SEEK_CUR ? position_ : 0;
-  if (__builtin_add_overflow(origin, offset, &offset) || offset < 0) {
-    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (an offset lies outside the file)");
+  const qpdf_offset_t origin = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : size_;
+  if (offset < -origin || offset > std::numeric_limits<qpdf_offset_t>::max() / 2 - origin) {
+    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (it points outside the file)");
   }
-  position_ = offset;
+  position_ = origin + offset;
 }
 
 size_t FileSource::read(char* bytes, size_t size) {
-  last_offset = position_ = std::min(position_, size_);
+  last_offset = std::min(position_, size_);
   size_t done = 0;
   while (done < size) {
-    const size_t copied = Ahead().copy(bytes + done, size - done);
-    if (copied == 0) break;
-    done += copied;
-    position_ += static_cast<qpdf_offset_t>(copied);
+    const size_t wanted = size - done;
+    const size_t got = wanted >= kWindowSize ? ReadAt(position_, bytes + done, wanted)
+                                             : Ahead().copy(bytes + done, wanted);
+    if (got == 0) break;
+    done += got;
+    position_ += static_cast<qpdf_offset_t>(got);
   }
   return done;
 }
 
 qpdf_offset_t FileSource::findAndSkipNextEOL() {
-  SkipWhile(false);
-  const qpdf_offset_t line_end = position_;
-  SkipWhile(true);
+  const auto skip_until = [&](auto find) {
+    for (std::string_view ahead = Ahead(); !ahead.empty(); ahead = Ahead()) {
+      const size_t found = find(ahead);
+      position_ += static_cast<qpdf_offset_t>(std::min(found, ahead.size()));
+      if (found != ahead.npos) break;
+    }
+    return position_;
+  };
+  const qpdf_offset_t line_end =
+      skip_until([](std::string_view bytes) { return bytes.find_first_of(kLineEnds); });
+  skip_until([](std::string_view bytes) { return bytes.find_first_not_of(kLineEnds); });
   return line_end;
 }
 
-void FileSource::SkipWhile(bool line_ends) {
-  for (std::string_view bytes = Ahead(); !bytes.empty(); bytes = Ahead()) {
-    const size_t stop = line_ends ? bytes.find_first_not_of("\r\n") : bytes.find_first_of("\r\n");
-    position_ += static_cast<qpdf_offset_t>(std::min(stop, bytes.size()));
-    if (stop != bytes.npos) return;
-  }
+size_t FileSource::ReadAt(qpdf_offset_t offset, char* bytes, size_t size) const {
+  const ssize_t got = TEMP_FAILURE_RETRY(pread(file_.get(), bytes, size, offset));
+  if (got < 0) ThrowErrno();
+  return got;
+}
+
+std::string FileSource::BytesAt(qpdf_offset_t offset, size_t size) const {
+  std::string bytes(size, '\0');
+  bytes.resize(ReadAt(offset, bytes.data(), size));
+  return bytes;
 }
 
 std::string_view FileSource::Ahead() {
   if (position_ >= size_) return {};
   if (position_ < window_start_ || position_ >= window_start_ + std::ssize(window_)) {
-    // The parser often steps back a little, so a window begins before the position.
-    window_start_ = std::max<qpdf_offset_t>(0, position_ - kWindowSize / 16);
-    window_.resize(std::min(kWindowSize, size_ - window_start_));
-    if (TEMP_FAILURE_RETRY(pread(file_.get(), window_.data(), window_.size(), window_start_)) !=
-        std::ssize(window_)) {
-      window_.clear();
-      throw Failure(ErrorCode::kFileAccess, "the file cannot be read");
-    }
+    window_ = BytesAt(position_, kWindowSize);
+    window_start_ = position_;
   }
   return std::string_view(window_).substr(position_ - window_start_);
 }

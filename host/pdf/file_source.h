@@ -8,27 +8,30 @@
 
 namespace ravelo::pdfhost {
 
-// A file for qpdf to read. Its parser seeks after every token, which with qpdf's own file source is
-// a system call each time, and half of all the time that parsing takes.
+// A file as qpdf reads it. qpdf seeks back and forth around every token, which costs its own file
+// source a system call each time; this one only moves a number inside a window.
 class FileSource : public InputSource {
  public:
-  // Keeps a descriptor of its own.
-  explicit FileSource(const Descriptor& file);
+  explicit FileSource(Descriptor file);
 
-  const std::string& getName() const override { return name_; }
+  // The first or last bytes of the file, at most that many.
+  std::string Head(size_t size) const;
+  std::string Tail(size_t size) const;
+
+  const std::string& getName() const override;
   qpdf_offset_t tell() override { return position_; }
   void seek(qpdf_offset_t offset, int whence) override;
   void rewind() override { position_ = 0; }
-  void unreadCh(char) override { --position_; }
   size_t read(char* bytes, size_t size) override;
+  void unreadCh(char) override { position_ -= position_ > 0 ? 1 : 0; }
   qpdf_offset_t findAndSkipNextEOL() override;
 
  private:
-  // Some of the bytes from the position on; none only at the end.
+  size_t ReadAt(qpdf_offset_t offset, char* bytes, size_t size) const;
+  std::string BytesAt(qpdf_offset_t offset, size_t size) const;
+  // The bytes from the position on that are at hand; none only at the end of the file.
   std::string_view Ahead();
-  void SkipWhile(bool line_ends);
 
-  const std::string name_ = "PDF";
   Descriptor file_;
   qpdf_offset_t size_;
   qpdf_offset_t position_ = 0;

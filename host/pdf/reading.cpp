@@ -14,7 +14,7 @@ namespace ravelo::pdfhost {
 namespace {
 
 // How far from either end of a file readers look for its marks.
-constexpr off_t kMarkRange = 1024;
+constexpr size_t kMarkRange = 1024;
 
 std::unique_ptr<QPDF> NewSilentPdf() {
   auto pdf = std::make_unique<QPDF>();
@@ -26,21 +26,13 @@ std::unique_ptr<QPDF> NewSilentPdf() {
   return pdf;
 }
 
-std::string BytesAt(const Descriptor& file, off_t offset) {
-  std::string bytes(kMarkRange, '\0');
-  bytes.resize(std::max<ssize_t>(0, pread(file.get(), bytes.data(), bytes.size(), offset)));
-  return bytes;
-}
-
-bool HasHeader(const Descriptor& file) {
-  return BytesAt(file, 0).find("%PDF-") != std::string::npos;
+bool HasHeader(const FileSource& file) {
+  return file.Head(kMarkRange).find("%PDF-") != std::string::npos;
 }
 
 // A mark that objects follow is the end of an earlier section.
-bool HasEndMark(const Descriptor& file) {
-  struct stat status {};
-  fstat(file.get(), &status);
-  const std::string end = BytesAt(file, std::max<off_t>(0, status.st_size - kMarkRange));
+bool HasEndMark(const FileSource& file) {
+  const std::string end = file.Tail(kMarkRange);
   const size_t mark = end.rfind("%%EOF");
   return mark != end.npos && end.find("obj", mark) == end.npos;
 }
@@ -67,10 +59,9 @@ bool HasLostPages(QPDF& pdf) {
 }
 
 // Reads the objects that hold the document together, so that damage shows here and not in a save.
-void Load(QPDF& pdf, const Descriptor& file, const std::string& password) {
-  pdf.processInputSource(std::make_shared<FileSource>(file), password.c_str());
-
-  if (pdf.anyWarnings() && !HasEndMark(file) && HasLostObjects(pdf)) {
+void Load(QPDF& pdf, const std::shared_ptr<FileSource>& file, const std::string& password) {
+  pdf.processInputSource(file, password.c_str());
+  if (pdf.anyWarnings() && !HasEndMark(*file) && HasLostObjects(pdf)) {
     throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
   }
   if (HasLostPages(pdf)) {
@@ -81,8 +72,9 @@ void Load(QPDF& pdf, const Descriptor& file, const std::string& password) {
 }  // namespace
 
 Reading ReadPdf(const std::u16string& path, const std::string& password, bool repair) {
-  const Descriptor file = OpenForReading(path);
-  if (!file) ThrowLastError();
+  Descriptor opened = OpenForReading(path);
+  if (!opened) ThrowLastError();
+  const auto file = std::make_shared<FileSource>(std::move(opened));
 
   auto pdf = NewSilentPdf();
   pdf->setAttemptRecovery(repair);
@@ -91,8 +83,8 @@ Reading ReadPdf(const std::u16string& path, const std::string& password, bool re
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) return {};
     if (error.getErrorCode() == qpdf_e_unsupported) return {.foreign_handler = true};
-    if (!HasHeader(file)) throw Failure(ErrorCode::kDamaged, "the file is not a PDF");
-    if (!HasEndMark(file)) throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
+    if (!HasHeader(*file)) throw Failure(ErrorCode::kDamaged, "the file is not a PDF");
+    if (!HasEndMark(*file)) throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
     throw;
   }
   return {std::move(pdf)};

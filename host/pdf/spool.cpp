@@ -9,7 +9,6 @@
 #include "host/pdf/errors.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo::pdfhost {
@@ -21,7 +20,7 @@ constexpr size_t kReadSize = 256 << 10;
 Descriptor OpenNamelessFile() {
   std::string path = WideToUtf8(TempFolder()) + "spoolXXXXXX";
   Descriptor file(mkostemp(path.data(), O_CLOEXEC));
-  if (!file && !FailWithErrno()) ThrowLastError();
+  if (!file) ThrowErrno();
   unlink(path.c_str());
   return file;
 }
