@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 
 #include "host/pdf/atoms.h"
 #include "host/pdf/document.h"
 #include "host/pdf/geometry.h"
 #include "host/pdf/memory_stream.h"
+#include "host/pdf/streams.h"
 #include "host/pdf/tables.h"
 
 namespace ravelo::pdfhost {
@@ -110,11 +110,7 @@ CosObj CosNewStream(CosDoc doc, ASStm data, ASBool encode, CosObj attributes) {
   Document& document = Document::Of(doc);
   return document.Wrap(document.NewStream(dictionary, [&](Pipeline& out) {
     if (!encode) return data->Drain(out);
-    Pl_Flate flate("new stream", &out, Pl_Flate::a_deflate);
-    // Without a first write, no data would be stored as no bytes, which is not valid Flate.
-    flate.writeString("");
-    data->Drain(flate);
-    flate.finish();
+    Deflate(out, [&](Pipeline& flate) { data->Drain(flate); });
   }));
 }
 

@@ -75,6 +75,7 @@ class Document : public PDDocRec, public CosDocRec {
 
   std::optional<ASFileRec> file;  // The one that it was opened from.
   bool repair = true;
+  uint32_t flags = 0;
   Security security;
 
  private:

@@ -56,6 +56,12 @@ void PDDocSaveWithParams(PDDoc doc, const PDDocSaveParams* params) {
 
 CosDoc PDDocGetCosDoc(PDDoc doc) { return &Document::Of(doc); }
 
+uint32_t PDDocGetFlags(PDDoc doc) { return Document::Of(doc).flags; }
+
+void PDDocSetFlags(PDDoc doc, uint32_t flags) { Document::Of(doc).flags |= flags; }
+
+void PDDocClearFlags(PDDoc doc, uint32_t flags) { Document::Of(doc).flags &= ~flags; }
+
 }  // namespace
 
 void OfferDocumentRoutines(Tables& tables) {
@@ -66,6 +72,9 @@ void OfferDocumentRoutines(Tables& tables) {
   RAVELO_OFFER(tables.pd_model, PDDocSave);
   RAVELO_OFFER(tables.pd_model, PDDocSaveWithParams);
   RAVELO_OFFER(tables.pd_model, PDDocGetCosDoc);
+  RAVELO_OFFER(tables.pd_model, PDDocGetFlags);
+  RAVELO_OFFER(tables.pd_model, PDDocSetFlags);
+  RAVELO_OFFER(tables.pd_model, PDDocClearFlags);
 }
 
 }  // namespace ravelo::pdfhost

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "host/pdf/atoms.h"
-#include "host/pdf/geometry.h"
 #include "host/pdf/memory_stream.h"
 #include "host/pdf/tables.h"
 #include "platform/files.h"
@@ -43,8 +42,6 @@ class FileStream : public ASStmRec {
 };
 
 void ASfree(void* block) { std::free(block); }
-
-ASFixed ASFloatToFixed(double value) { return ToFixed(value); }
 
 ASFileSys ASGetDefaultFileSys() {
   static ASFileSysRec the_only_one;
@@ -88,7 +85,6 @@ void ASStmClose(ASStm stream) { delete stream; }
 
 void OfferFileRoutines(Tables& tables) {
   RAVELO_OFFER(tables.acro_support, ASfree);
-  RAVELO_OFFER(tables.acro_support, ASFloatToFixed);
   RAVELO_OFFER(tables.acro_support, ASGetDefaultFileSys);
   RAVELO_OFFER(tables.acro_support, ASFileSysCreatePathName);
   RAVELO_OFFER(tables.acro_support, ASFileSysReleasePath);

@@ -9,13 +9,39 @@ namespace {
 
 constexpr int kDecimalsOfFixed = 5;
 
-bool IsEmpty(const Rectangle& box) { return box.urx <= box.llx || box.ury <= box.lly; }
+bool IsNowhere(const Rectangle& box) { return box.urx < box.llx; }
 
 QPDFObjectHandle Attribute(const QPDFObjectHandle& page, const char* key) {
   return QPDFPageObjectHelper(page).getAttribute(key, false);
 }
 
 }  // namespace
+
+bool IsEmpty(const Rectangle& box) { return !(box.llx < box.urx && box.lly < box.ury); }
+
+Rectangle Union(const Rectangle& a, const Rectangle& b) {
+  return {std::min(a.llx, b.llx), std::min(a.lly, b.lly), std::max(a.urx, b.urx),
+          std::max(a.ury, b.ury)};
+}
+
+Rectangle Intersection(const Rectangle& a, const Rectangle& b) {
+  const Rectangle both(std::max(a.llx, b.llx), std::max(a.lly, b.lly), std::min(a.urx, b.urx),
+                       std::min(a.ury, b.ury));
+  return IsEmpty(both) ? kNowhere : both;
+}
+
+Rectangle Widened(const Rectangle& box, double x, double y) {
+  return {box.llx - x, box.lly - y, box.urx + x, box.ury + y};
+}
+
+Rectangle Transformed(const Rectangle& box, const QPDFMatrix& matrix) {
+  return IsNowhere(box) ? kNowhere : matrix.transformRectangle(box);
+}
+
+QPDFMatrix Then(const QPDFMatrix& first, QPDFMatrix second) {
+  second.concat(first);
+  return second;
+}
 
 ASFixed ToFixed(double value) {
   if (std::isnan(value)) return 0;
@@ -24,6 +50,7 @@ ASFixed ToFixed(double value) {
 }
 
 ASFixedRect ToFixed(const Rectangle& box) {
+  if (IsNowhere(box)) return {};
   return {ToFixed(box.llx), ToFixed(box.ury), ToFixed(box.urx), ToFixed(box.lly)};
 }
 
@@ -38,9 +65,19 @@ Rectangle FromFixed(const ASFixedRect& box) {
   return {FromFixed(box.left), FromFixed(box.bottom), FromFixed(box.right), FromFixed(box.top)};
 }
 
+QPDFMatrix FromFixed(const ASFixedMatrix& matrix) {
+  return {FromFixed(matrix.a), FromFixed(matrix.b), FromFixed(matrix.c),
+          FromFixed(matrix.d), FromFixed(matrix.h), FromFixed(matrix.v)};
+}
+
 QPDFObjectHandle NewNumber(ASFixed value) {
   if (value % kFixedOne == 0) return QPDFObjectHandle::newInteger(value / kFixedOne);
   return QPDFObjectHandle::newReal(FromFixed(value), kDecimalsOfFixed);
+}
+
+QPDFObjectHandle NewRectangle(const ASFixedRect& box) {
+  return QPDFObjectHandle::newArray(
+      {NewNumber(box.left), NewNumber(box.bottom), NewNumber(box.right), NewNumber(box.top)});
 }
 
 Rectangle VisibleBox(const QPDFObjectHandle& page) {
@@ -48,8 +85,7 @@ Rectangle VisibleBox(const QPDFObjectHandle& page) {
   Rectangle media = Attribute(page, "/MediaBox").getArrayAsRectangle();
   if (IsEmpty(media)) media = letter;
   const Rectangle crop = Attribute(page, "/CropBox").getArrayAsRectangle();
-  const Rectangle both(std::max(media.llx, crop.llx), std::max(media.lly, crop.lly),
-                       std::min(media.urx, crop.urx), std::min(media.ury, crop.ury));
+  const Rectangle both = Intersection(media, crop);
   return IsEmpty(both) ? media : both;
 }
 

@@ -1,15 +1,12 @@
 // Pages, and the destinations that lead to them.
-#include <qpdf/QPDFPageObjectHelper.hh>
-
 #include "host/pdf/atoms.h"
+#include "host/pdf/content/resources.h"
 #include "host/pdf/document.h"
 #include "host/pdf/geometry.h"
 #include "host/pdf/tables.h"
 
 namespace ravelo::pdfhost {
 namespace {
-
-using Object = QPDFObjectHandle;
 
 ASInt32 PDDocGetNumPages(PDDoc doc) {
   return static_cast<ASInt32>(Document::Of(doc).pdf().getAllPages().size());
@@ -28,8 +25,7 @@ PDPage PDDocCreatePage(PDDoc doc, ASInt32 after_index, ASFixedRect media_box) {
   QPDF& pdf = document.pdf();
   const Object page = pdf.makeIndirectObject(Object::newDictionary({
       {"/Type", Object::newName("/Page")},
-      {"/MediaBox", Object::newArray({NewNumber(media_box.left), NewNumber(media_box.bottom),
-                                      NewNumber(media_box.right), NewNumber(media_box.top)})},
+      {"/MediaBox", NewRectangle(media_box)},
       {"/Resources", Object::newDictionary()},
   }));
   if (after_index == count - 1) {
@@ -45,7 +41,7 @@ void PDPageRelease(PDPage page) { delete page; }
 CosObj PDPageGetCosObj(PDPage page) { return page->document.Wrap(page->object); }
 
 CosObj PDPageGetCosResources(PDPage page) {
-  return page->document.Wrap(QPDFPageObjectHelper(page->object).getAttribute("/Resources", false));
+  return page->document.Wrap(ResourcesOfPage(page->object));
 }
 
 ASFixedRect PDPageGetCropBox(PDPage page) { return ToFixed(VisibleBox(page->object)); }
@@ -54,16 +50,8 @@ ASInt32 PDPageGetRotate(PDPage page) { return Rotation(page->object); }
 
 ASFixedMatrix PDPageGetDefaultMatrix(PDPage page) { return ToFixed(DefaultMatrix(page->object)); }
 
-// Other pages may share or inherit the dictionary, so the holder gets a copy of its own.
-Object OwnDictionary(Object holder, const std::string& key, Object current) {
-  return holder.replaceKeyAndGetNew(
-      key, current.isDictionary() ? current.unsafeShallowCopy() : Object::newDictionary());
-}
-
 void PDPageAddCosResource(PDPage page, const char* type, const char* name, CosObj resource) {
-  Object resources =
-      OwnDictionary(page->object, "/Resources",
-                    QPDFPageObjectHelper(page->object).getAttribute("/Resources", false));
+  Object resources = OwnDictionary(page->object, "/Resources", ResourcesOfPage(page->object));
   const std::string key = std::string("/") + type;
   OwnDictionary(resources, key, resources.getKey(key))
       .replaceKey(std::string("/") + name, Document::Unwrap(resource));

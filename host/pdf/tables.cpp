@@ -10,14 +10,21 @@ namespace {
 
 Tables FillTables() {
   Tables tables{};
+  OfferAppearanceRoutines(tables);
+  OfferContentRoutines(tables);
   OfferCosRoutines(tables);
   OfferDocumentRoutines(tables);
   OfferFileRoutines(tables);
+  OfferFixedRoutines(tables);
+  OfferGraphicsRoutines(tables);
   OfferInfoRoutines(tables);
   OfferInsertionRoutines(tables);
+  OfferLetteringRoutines(tables);
   OfferPageRoutines(tables);
   OfferSecurityRoutines(tables);
+  OfferSystemFontRoutines(tables);
   OfferTextRoutines(tables);
+  OfferTextRunRoutines(tables);
   return tables;
 }
 
@@ -32,6 +39,10 @@ const void* ASExtensionMgrGetHFT(ASAtom name, uint32_t version) {
       {"Cos", 0x90000, &tables.cos},
       {"PDModel", 0x90000, &tables.pd_model},
       {"ASExtra", 0x90000, &tables.as_extra},
+      {"PagePDEContent", 0x60000, &tables.page_content},
+      {"PDFEditRead", 0x90000, &tables.edit_read},
+      {"PDFEditWrite", 0x90000, &tables.edit_write},
+      {"PDSysFont", 0x40000, &tables.sys_font},
   };
   for (const auto& offer : offers) {
     if (offer.name == ASAtomGetString(name) && version <= offer.version) return offer.table;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/pdf/document.h"
-#include "host/pdf/insertion/objects.h"
+#include "host/pdf/objects.h"
 
 namespace ravelo::pdfhost {
 

@@ -15,7 +15,7 @@ typedef struct PDSysFontAttrs {
 
 typedef struct PDSysFontTable {
   /* Null when there is no such font. Every installed font is known by its family, its full name and
-   * its PostScript name, and by those of a font with the same metrics ("Arial"). With the type
+   * its PostScript name, and by a family that has the same metrics ("Arial"). With the type
    * "Type1" in place of the null atom, the answer is one of the standard fonts that every viewer
    * has, such as "Helvetica-Bold". Asking again costs next to nothing. */
   PDSysFont (*PDFindSysFont)(ASAtom name, ASAtom type);

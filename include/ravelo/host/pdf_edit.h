@@ -97,7 +97,7 @@ typedef struct PDFEditReadTable {
   /* Of a text or a form element that the caller made, in the space of the content that it goes
    * into. A text's box holds its advance, its fonts' ascent and descent and all of its ink, slant
    * and stroke included; it is all zeros without any run. A form's box is its /BBox under its
-   * /Matrix and the element's matrix. */
+   * /Matrix and the element's matrix. Raises for text in a font that is not embedded. */
   ASFixedRect (*PDEElementGetBBox)(PDEElement element);
   /* False for a container, a form or an image whose own layer the context hides. */
   ASBool (*PDEElementIsVisible)(PDEElement element, PDOCContext context);
@@ -107,7 +107,7 @@ typedef struct PDFEditReadTable {
   /* What is removed from this content is missing wherever the outermost content draws that form;
    * the XObject itself stays as it is. So each form is handed out through one element only: the
    * others answer null, as do forms that are nested absurdly deep, and a walk through all contents
-   * always ends. Never null for an element that the caller made. */
+   * always ends. An element that the caller made has an outermost content of its own. */
   PDEContent (*PDEFormGetContent)(PDEForm form);
   PDEContent (*PDEContainerGetContent)(PDEContainer container);
 

@@ -1,10 +1,15 @@
-#include "host/pdf/insertion/objects.h"
+#include "host/pdf/objects.h"
 
 namespace ravelo::pdfhost {
 
 Object Get(Object dictionary, const std::string& key) {
+  if (dictionary.isStream()) dictionary = dictionary.getDict();
   return dictionary.isDictionary() && dictionary.hasKey(key) ? dictionary.getKey(key)
                                                              : Object::newNull();
+}
+
+double NumberOr(Object number, double otherwise) {
+  return number.isNumber() ? number.getNumericValue() : otherwise;
 }
 
 Objects Items(Object array) { return array.isArray() ? array.getArrayAsVector() : Objects(); }
@@ -29,6 +34,11 @@ std::vector<std::pair<Object, Object>> TreeEntries(const Object& root, const std
 Object Subdictionary(Object dictionary, const std::string& key) {
   if (!Get(dictionary, key).isDictionary()) dictionary.replaceKey(key, Object::newDictionary());
   return dictionary.getKey(key);
+}
+
+Object OwnDictionary(Object holder, const std::string& key, Object shared) {
+  return holder.replaceKeyAndGetNew(
+      key, shared.isDictionary() ? shared.unsafeShallowCopy() : Object::newDictionary());
 }
 
 void Append(Object dictionary, const std::string& key, const Objects& items) {

@@ -1,4 +1,4 @@
-// Reading the structures of a source, which may be malformed in any way, and growing the target's.
+// Reading a document's structures, which may be malformed in any way, and growing them.
 #pragma once
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -12,8 +12,10 @@ namespace ravelo::pdfhost {
 using Object = QPDFObjectHandle;
 using Objects = std::vector<Object>;
 
-// Null unless this is a dictionary with that key, so that lookups can be chained.
+// Null unless this is a dictionary or a stream with that key, so that lookups can be chained.
 Object Get(Object dictionary, const std::string& key);
+
+double NumberOr(Object number, double otherwise);
 
 // None unless this is an array.
 Objects Items(Object array);
@@ -23,6 +25,9 @@ std::vector<std::pair<Object, Object>> TreeEntries(const Object& root, const std
 
 // The dictionary under that key, which is made when missing.
 Object Subdictionary(Object dictionary, const std::string& key);
+
+// Puts a copy of a dictionary that others may share under that key; an empty one for anything else.
+Object OwnDictionary(Object holder, const std::string& key, Object shared);
 
 // Adds to the array under that key, which is made when there is something to add.
 void Append(Object dictionary, const std::string& key, const Objects& items);

@@ -1,0 +1,61 @@
+#include "host/pdf/content/content_streams.h"
+
+#include <qpdf/Pipeline.hh>
+#include <stdexcept>
+
+namespace ravelo::pdfhost {
+namespace {
+
+constexpr size_t kLongestContent = 256 << 20;
+
+class Collector : public Pipeline {
+ public:
+  explicit Collector(std::string& bytes) : Pipeline("content", nullptr), bytes_(bytes) {}
+
+  // qpdf catches the exception, and reports that the stream could not be read.
+  void write(const unsigned char* data, size_t size) override {
+    if (bytes_.size() + size > kLongestContent) throw std::length_error("content too long");
+    bytes_.append(reinterpret_cast<const char*>(data), size);
+  }
+  void finish() override {}
+
+ private:
+  std::string& bytes_;
+};
+
+bool AppendDecoded(Object stream, std::string& bytes) {
+  const size_t before = bytes.size();
+  Collector collector(bytes);
+  bool decodable = false;
+  try {
+    // Without a pipeline this only tells whether the filters are known.
+    stream.pipeStreamData(nullptr, &decodable, 0, qpdf_dl_specialized, true);
+    if (!decodable) return false;
+    const bool read = stream.pipeStreamData(&collector, nullptr, 0, qpdf_dl_specialized, true);
+    if (bytes.size() > before) bytes += '\n';
+    return read;
+  } catch (const std::length_error&) {
+    return false;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Objects StreamsOf(Object contents) {
+  Objects streams = {contents};
+  if (contents.isArray()) streams = contents.getArrayAsVector();
+  std::erase_if(streams, [](Object item) { return !item.isStream(); });
+  return streams;
+}
+
+DecodedContent Decode(const Object& contents) {
+  DecodedContent content;
+  for (const Object& stream : StreamsOf(contents)) {
+    if (!AppendDecoded(stream, content.bytes)) content.whole = false;
+  }
+  return content;
+}
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/pdf/objects.h"
+
+namespace ravelo::pdfhost {
+
+// The streams of a page's /Contents, or a form by itself.
+Objects StreamsOf(Object contents);
+
+struct DecodedContent {
+  std::string bytes;
+  // False when a stream is damaged, has an unknown filter or is absurdly long. The bytes are then
+  // what could be had, which is what a viewer shows.
+  bool whole = true;
+};
+
+DecodedContent Decode(const Object& contents);
+
+}  // namespace ravelo::pdfhost

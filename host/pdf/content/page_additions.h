@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "host/pdf/content/content.h"
+#include "host/pdf/content/survey.h"
+
+namespace ravelo::pdfhost {
+
+// Puts elements before and after the contents of a document's pages, in small streams around the
+// page's own, and remembers them so that they can be taken away again.
+class PageAdditions : public DocumentPart {
+ public:
+  explicit PageAdditions(Document& document) : document_(document) {}
+
+  // A Content for the caller.
+  PDEContent Acquire(const Object& page);
+  void Set(Object page, const Content& content);
+
+ private:
+  struct Look {
+    Object contents;
+    Object resources;
+  };
+
+  struct Record {
+    Look original;
+    Look written;
+    NewElements before;
+    NewElements after;
+  };
+
+  // What a survey found, for all pages that share the contents.
+  struct Enclosure {
+    Objects streams;  // With no Q too many.
+    std::string closers;
+    std::optional<NameSet> names;  // None when they are not all known.
+  };
+
+  Look WithAdditions(const Look& original, const Content& content);
+  Object OwnResources(const Look& original);
+  bool IsLarge(Object category);
+  const Enclosure& Enclose(Object contents);
+  Object SharedStream(const std::string& operations);
+
+  Document& document_;
+  std::map<QPDFObjGen, Record> records_;         // By page.
+  std::map<std::string, Enclosure> enclosures_;  // By the spelling of /Contents.
+  std::map<std::string, Object> shared_streams_;
+  std::set<QPDFObjGen> large_categories_;
+};
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelo::pdfhost {
+
+using NameSet = std::set<std::string, std::less<>>;
+
+// What one must know of a content to put something beside it. Every stamped page is surveyed, so
+// this is one quick pass over the bytes that makes no tokens.
+struct Survey {
+  explicit Survey(std::string_view content);
+
+  // Blanks the Q that have no q. Viewers pass them over, but behind another q they would count.
+  void DropSurplusRestores(std::string& content) const;
+
+  // What ends all that the content leaves open: a string, a path, text, marked content, saved
+  // states. It begins with a line break.
+  std::string closers;
+  std::vector<size_t> surplus_restores;
+  NameSet names;  // Each with its slash.
+};
+
+}  // namespace ravelo::pdfhost

@@ -1,0 +1,151 @@
+#include <fmt/core.h>
+
+#include "platform/text.h"
+#include "tests/content/drawing.h"
+#include "tests/support/hosted.h"
+#include "tests/support/sample_pdf.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr Color kBlack = {0, 0, 0};
+constexpr Color kBlue = {0, 0, 255};
+constexpr Color kWhite = {255, 255, 255};
+
+using PageAdditions = Hosted;
+
+// 40 points wide, in whatever colour it finds.
+CosObject Square(PDDoc document) {
+  const CosDocument cos(document);
+  const CosObject zero = cos.NewInteger(0);
+  const CosObject side = cos.NewInteger(40);
+  return cos.NewStream("0 0 40 40 re f",
+                       cos.NewDict({{"Subtype", cos.NewName("Form")},
+                                    {"BBox", cos.NewArray({zero, zero, side, side})}}));
+}
+
+TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
+  // Each paints the lower left quarter blue.
+  const std::string blue = "0 0 1 rg .5 0 0 .5 0 0 cm ";
+  const std::string quarter = "0 0 200 200 re f ";
+  const std::string cases[] = {
+      blue + quarter + "0 0 9 9 re W n",
+      "q " + blue + "q q " + quarter,
+      blue + "q Q Q Q " + quarter + "Q",
+      blue + quarter + "q BT /F1 1 Tf 3 Tr (Q \\) (Q) Q) Tj <51> Tj /Q BMC EMC % Q",
+      blue + "q BI /W 4 /H 1 /BPC 8 /CS /G ID  Q ( EI " + quarter + "q",
+      blue + quarter + "/OC /Off BDC /Span BMC",
+      blue + quarter + "300 300 m 400 300 l 400 400 l W",
+      blue + quarter + "BT ((cut off",
+  };
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(content);
+    const PdfDocument document =
+        Open("in.pdf", Sheet{content,
+                             "/Properties << /Off 5 0 R >>",
+                             {"<< /Type /OCG /Name (Off) >>"},
+                             "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>"}
+                           .Pdf());
+    Place(document.get(), 0, kPDEAfterLast, Square(document.get()), Shift(80, 80));
+    Place(document.get(), 0, kPDEBeforeFirst, Square(document.get()), Shift(80, 10));
+    Save(document.get(), "out.pdf");
+
+    const Picture picture = Render("out.pdf");
+    EXPECT_TRUE(IsNear(InkOf(picture), {0, 0, 120, 120}, 1));
+    EXPECT_EQ(picture.At(90, 110), kBlack);
+    EXPECT_EQ(picture.At(90, 170), kBlue);
+    EXPECT_EQ(picture.At(110, 170), kBlack);
+    EXPECT_EQ(picture.At(150, 170), kWhite);
+  }
+}
+
+TEST_F(PageAdditions, TakeAClipAndAnOpacity) {
+  const PdfDocument document = Open("in.pdf", Sheet().Pdf());
+  const CosDocument cos(document.get());
+  const HostPdeObject form(host::PDEFormCreateFromCosObj(Square(document.get()), Shift(80, 80)));
+  {
+    const HostPdeObject path(host::PDEPathCreate());
+    host::PDEPathAddSegment(path.get(), kPDERect, 0, 0, 100 * kFixedOne, 200 * kFixedOne);
+    const HostPdeObject clip(host::PDEClipCreate());
+    host::PDEClipAddElem(clip.get(), path.get());
+    host::PDEElementSetClip(form.get(), clip.get());
+    const HostPdeObject half(
+        host::PDEExtGStateCreate(cos.NewDict({{"ca", cos.NewFixed(kFixedOne / 2)}})));
+    PDEGraphicState state = host::PDEDefaultGState();
+    state.extGState = half.get();
+    host::PDEElementSetGState(form.get(), &state);
+  }
+  Place(document.get(), 0, kPDEAfterLast, FormOf(document.get(), form.get()), Shift(0, 0));
+  Save(document.get(), "out.pdf");
+
+  const Picture picture = Render("out.pdf");
+  EXPECT_TRUE(IsNear(InkOf(picture), {80, 80, 100, 120}, 1));
+  EXPECT_TRUE(IsNear(picture.At(90, 100), {128, 128, 128}));
+}
+
+TEST_F(PageAdditions, CanBeTakenAwayWithoutATrace) {
+  const PdfDocument document = Open("in.pdf", Sheet{"q BT /F1 9 Tf 9 9 Td (Own) Tj ET"}.Pdf());
+  const CosObject square = Square(document.get());
+  Place(document.get(), 0, kPDEAfterLast, square, Shift(80, 80));
+  Place(document.get(), 0, kPDEBeforeFirst, Square(document.get()), Shift(80, 10));
+  Save(document.get(), "stamped.pdf");
+
+  const HostPage page(host::PDDocAcquirePage(document.get(), 0));
+  const HostPageContent content(host::PDPageAcquirePDEContent(page.get()));
+  ASSERT_EQ(host::PDEContentGetNumElems(content.get()), 3);
+  EXPECT_EQ(host::PDEObjectGetType(host::PDEContentGetElem(content.get(), 1)), kPDEText);
+  EXPECT_TRUE(
+      host::CosObjEqual(host::PDEFormGetCosObj(host::PDEContentGetElem(content.get(), 2)), square));
+  host::PDEContentRemoveElem(content.get(), 2);
+  host::PDEContentRemoveElem(content.get(), 0);
+  host::PDPageSetPDEContent(page.get(), content.get());
+  Save(document.get(), "out.pdf");
+  EXPECT_EQ(Render("out.pdf"), Render("in.pdf"));
+  EXPECT_THAT(PdfSource("out.pdf"), Not(HasSubstr("/Form")));
+
+  host::PDEContentRemoveElem(content.get(), 0);
+  host::PDPageSetPDEContent(page.get(), content.get());
+  Save(document.get(), "out.pdf");
+  EXPECT_EQ(PdfText("out.pdf"), "");
+}
+
+TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
+  constexpr int kPages = 300;
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  std::string fonts;
+  std::string forms;
+  for (int i = 0; i < kPages; ++i) {
+    objects.push_back(StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
+                                   "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
+                                   "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    forms += fmt::format("/RvX{} {} 0 R ", i, objects.size());
+    fonts += fmt::format("/F{} << /Subtype /Type1 /BaseFont /Courier >> ", i);
+    objects.push_back(StreamObject(fmt::format("/Rv#58{} Do", i)));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
+    kids += fmt::format("{} 0 R ", objects.size());
+  }
+  objects[1] = fmt::format(
+      "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] "
+      "/Resources << /Font << {} >> /XObject << {} >> >> >>",
+      kPages, kids, fonts, forms);
+  const PdfDocument document = Open("in.pdf", PdfOfObjects(objects));
+  for (int i = 0; i < kPages - 1; ++i) {
+    const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(i)});
+    Place(document.get(), i, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));
+  }
+  Save(document.get(), "out.pdf");
+
+  EXPECT_TRUE(IsSoundPdf("out.pdf"));
+  EXPECT_EQ(PdfText("out.pdf", 1), "No0 Own0");
+  EXPECT_EQ(PdfText("out.pdf", 100), "No99 Own99");
+  EXPECT_EQ(PdfText("out.pdf", kPages), "Own299");
+  EXPECT_LT(Read("out.pdf").size(), Read("in.pdf").size() + kPages * 500);
+}
+
+}  // namespace
+}  // namespace ravelo::test
