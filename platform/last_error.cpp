@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "ravelo/errors.h"
+
 namespace ravelo {
 namespace {
 
@@ -64,3 +66,7 @@ std::u16string GetSystemErrorText(uint32_t code) {
 }
 
 }  // namespace ravelo
+
+uint32_t RaveloLastErrorCode() { return ravelo::GetLastError(); }
+
+const char* RaveloLastErrorDetail() { return ravelo::LastError().detail.c_str(); }

@@ -10,14 +10,14 @@
 #include "host/cli/job_commands.h"
 #include "host/cli/options.h"
 #include "host/cli/setting_sets.h"
-#include "host/pdf/core_table.h"
 #include "ravelo/batch.h"
+#include "ravelo/pdf_host.h"
 
 namespace ravelo::cli {
 namespace {
 
 struct ModuleBinding {
-  ModuleBinding() { BatchInitial(pdfhost::GetCoreTable()); }
+  ModuleBinding() { BatchInitial(GetCoreTable()); }
   ~ModuleBinding() { BatchRelease(); }
 };
 

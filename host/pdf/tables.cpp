@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/pdf/atoms.h"
-#include "host/pdf/core_table.h"
+#include "ravelo/pdf_host.h"
 
 namespace ravelo::pdfhost {
 namespace {
@@ -51,13 +51,13 @@ const void* ASExtensionMgrGetHFT(ASAtom name, uint32_t version) {
 }
 
 }  // namespace
+}  // namespace ravelo::pdfhost
 
 const CoreTable* GetCoreTable() {
+  using namespace ravelo::pdfhost;
   static constexpr CoreTable kCore = {
       ASPushExceptionFrame, ASPopExceptionFrame, ASGetExceptionErrorCode, ASGetExceptionText,
       ASAtomFromString,     ASAtomGetString,     ASExtensionMgrGetHFT,
   };
   return &kCore;
 }
-
-}  // namespace ravelo::pdfhost

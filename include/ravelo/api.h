@@ -1,7 +1,7 @@
 /* What every header of the interface needs. They are all valid C11 and C++.
  *
  * Wide text is zero-terminated UTF-16, narrow text UTF-8. A call that fails leaves its reason in
- * the thread's last error (platform/last_error.h, ravelo/errors.h). */
+ * the thread's last error (ravelo/errors.h). */
 #pragma once
 
 #include <assert.h>

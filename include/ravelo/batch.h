@@ -46,7 +46,7 @@ typedef void (*BatchFileDoneProc)(const char16_t* result, void* context);
 typedef void (*BatchProgressProc)(int code, int value, void* context);
 
 /* A status message. During the call the thread's last error is the reason when the message tells of
- * a failure, kWrongPassword when it tells of one refused password, and otherwise 0. */
+ * a failure, 86 when it tells of one refused password, and otherwise 0. */
 typedef void (*BatchMessageProc)(const char16_t* text, void* context);
 
 /* Either a status message as above, without a file; or, without a text, the status of the

@@ -1,5 +1,15 @@
-/* The last-error codes of the module's engines, a family for each. */
+/* Why a call failed. Each of the module's engines has a family of codes. */
 #pragma once
+
+#include "ravelo/api.h"
+
+/* The calling thread's last error, from libravelo_platform.so: one of the codes below, or a small
+ * number of the platform's own (2 file not found, 5 access denied, 112 disk full, ...). */
+RAVELO_API uint32_t RaveloLastErrorCode(void);
+
+/* The reason as a lower-case phrase, where more is known than the code says; otherwise empty. Valid
+ * until the thread's next call of the module. */
+RAVELO_API const char* RaveloLastErrorDetail(void);
 
 /* Set in the code of an error that the host raised. */
 #define HOST_E_EXCEPTION 0x80000000u

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/pdf/core_table.h"
 #include "pdf/host/tables.h"
+#include "ravelo/pdf_host.h"
 #include "tests/support/sandbox.h"
 
 namespace ravelo::test {
@@ -10,7 +10,7 @@ namespace ravelo::test {
 // ravelo_pdf_host.
 class Hosted : public Sandbox {
  protected:
-  Hosted() { host::Bind(*pdfhost::GetCoreTable()); }
+  Hosted() { host::Bind(*GetCoreTable()); }
 };
 
 }  // namespace ravelo::test

@@ -2,10 +2,10 @@
 
 #include <fmt/core.h>
 
-#include "host/pdf/core_table.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "ravelo/pdf_host.h"
 
 namespace ravelo::test {
 namespace {
@@ -23,7 +23,7 @@ RecordingHost::RecordingHost()
 
 const BatchInterface& RecordingHost::Batch() {
   static std::once_flag bound;
-  std::call_once(bound, [] { BatchInitial(pdfhost::GetCoreTable()); });
+  std::call_once(bound, [] { BatchInitial(GetCoreTable()); });
   return *GetBatchInterface(u"batchperform");
 }
 
