@@ -41,6 +41,7 @@ void TiffFile::Open() {
     TiffFile& file = FileOf(handle);
     const size_t got = file.source_.ReadAt(file.position_, buffer, count);
     file.position_ += got;
+    file.met_end_ = got < static_cast<size_t>(count);
     return static_cast<tmsize_t>(got);
   };
   const auto seek = [](thandle_t handle, toff_t offset, int whence) {
@@ -93,6 +94,7 @@ std::optional<uint32_t> TiffFile::FindNumber(size_t page, uint16_t tag) const {
 }
 
 KitFailure TiffFile::Failure(KitError error) const {
+  if (met_end_) return {error, CutOffFailure().detail};
   return {error, "the TIFF image cannot be read" + (complaint_.empty() ? "" : ": " + complaint_)};
 }
 

@@ -46,6 +46,7 @@ class TiffFile {
 
   const KitSource& source_;
   uint64_t position_ = 0;
+  bool met_end_ = false;  // Whether the latest read came up short.
   std::string complaint_;
   std::vector<uint64_t> directories_;
   std::optional<size_t> selected_;
