@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <algorithm>
 
 #include "platform/qt/text.h"
@@ -11,6 +12,8 @@ namespace ravelo::editors {
 namespace {
 
 enum Column { kLabels, kControls };
+
+constexpr int kMostLines = 25;
 
 QLabel* MakeHint(Text text) {
   auto* hint = new QLabel(ToQString(text));
@@ -22,6 +25,21 @@ QLabel* MakeHint(Text text) {
 
 FormView::FormView(const Form& form) : form_(form) {
   for (const Page& page : form.pages) AddPage(page);
+  // Room for the widest row and the longest page, so that the window keeps its size as rows come
+  // and go. They are never all shown at once.
+  const QSize all_rows = QTabWidget::sizeHint();
+  size_ = {all_rows.width(), std::min(all_rows.height(), kMostLines * fontMetrics().height())};
+  for (const Row& row : rows_) std::ranges::for_each(row.widgets, &QWidget::hide);
+
+  // The tabs' own keys do not reach them from a drop list or from outside.
+  new QShortcut(QKeySequence::NextChild, this, [this] { TurnPage(1); });
+  new QShortcut(QKeySequence::PreviousChild, this, [this] { TurnPage(count() - 1); });
+}
+
+void FormView::TurnPage(int step) {
+  int page = (currentIndex() + step) % count();
+  while (page != currentIndex() && !isTabVisible(page)) page = (page + step) % count();
+  setCurrentIndex(page);
 }
 
 void FormView::AddPage(const Page& page) {
@@ -30,7 +48,7 @@ void FormView::AddPage(const Page& page) {
   if (!page.note.empty()) grid->addWidget(new QLabel(ToQString(page.note)), 0, kLabels, 1, -1);
   for (const Field& field : page.fields) AddRow(*grid, field);
   grid->setColumnStretch(kControls, 1);
-  grid->setRowStretch(grid->rowCount(), 1);
+  grid->setAlignment(Qt::AlignTop);
   addTab(sheet, ToQString(page.title));
 }
 
@@ -45,7 +63,7 @@ void FormView::AddRow(QGridLayout& grid, const Field& field) {
   grid.addWidget(control, line, kControls);
   if (!std::holds_alternative<Flag>(field.kind)) {
     auto* label = new QLabel(ToQString(field.label) + ':');
-    label->setBuddy(control);
+    label->setBuddy(control->focusProxy() ? control->focusProxy() : control);
     grid.addWidget(label, line, kLabels, row.control.is_tall ? Qt::AlignTop : Qt::Alignment());
     // The controls stay where they are when rows come and go.
     grid.setColumnMinimumWidth(

@@ -17,6 +17,8 @@ class FormView : public QTabWidget {
  public:
   explicit FormView(const Form& form);
 
+  QSize sizeHint() const override { return size_; }
+
   void ShowRecord(const Record& record);
 
   // Also finds what a control holds and could not put into the record.
@@ -33,6 +35,7 @@ class FormView : public QTabWidget {
     std::vector<QWidget*> widgets;  // The control's, with its label and hint.
   };
 
+  void TurnPage(int step);
   void AddPage(const Page& page);
   void AddRow(QGridLayout& grid, const Field& field);
   void Edit(const Field& field, const Change& change);
@@ -40,6 +43,7 @@ class FormView : public QTabWidget {
   void HideWhatDoesNotApply();
 
   const Form& form_;
+  QSize size_;
   std::vector<Row> rows_;
   std::optional<Record> record_;
   bool filling_ = false;

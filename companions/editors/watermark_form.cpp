@@ -11,7 +11,7 @@ namespace {
 enum Type { kText, kPicture, kPdfPage, kGroup };
 
 constexpr int kLongestText = 127;
-constexpr double kMostPoints = 14400;
+constexpr double kMostInches = 200;
 
 constexpr Key kType = {u"Type", u"-1"};
 constexpr Key kWords = {u"Text"};
@@ -41,18 +41,18 @@ bool IsAnchored(const Record& item) { return IsPlaced(item) && !item.GetInt(kCro
 
 struct Unit {
   Text suffix;
-  double points;
+  double per_inch;
   int decimals;
 };
 
 const Unit& UnitOf(int code) {
-  static constexpr Unit kByCode[] = {{u" in", 72, 3}, {u" mm", 72 / 25.4, 2}, {u" pt", 1, 2}};
+  static constexpr Unit kByCode[] = {{u" in", 1, 3}, {u" mm", 25.4, 2}, {u" pt", 72, 2}};
   return kByCode[code > 0 && code < std::ssize(kByCode) ? code : 0];
 }
 
 Range Lengths(const Record& item) {
   const Unit& unit = UnitOf(item.GetInt(kUnit));
-  return {0, kMostPoints / unit.points, unit.suffix, unit.decimals};
+  return {0, kMostInches * unit.per_inch, unit.suffix, unit.decimals};
 }
 
 Range Offsets(const Record& item) {
@@ -67,7 +67,7 @@ Range PageNumbers(const Record&) { return {1, 99999}; }
 
 // Another unit leaves the watermark as large as it was, and where it was.
 void ConvertLengths(const Record& item, int old_unit) {
-  const double factor = UnitOf(old_unit).points / UnitOf(item.GetInt(kUnit)).points;
+  const double factor = UnitOf(item.GetInt(kUnit)).per_inch / UnitOf(old_unit).per_inch;
   for (const Key& key : {kWidth, kHeight, kXOffset, kYOffset, kClearance, kPosition}) {
     item.SetNumber(key, item.GetReal(key) * factor);
   }

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <set>
 #include <stdexcept>
 
 namespace ravelo::test::user {
@@ -33,9 +34,7 @@ QList<Widget*> Shown(QWidget& parent) {
 
 QWidget* FieldOf(QWidget& window, const QString& text) {
   for (QLabel* label : Shown<QLabel>(window)) {
-    QWidget* field = label->buddy();
-    if (!field || Plain(label->text()) != text) continue;
-    return field->focusProxy() && !qobject_cast<QComboBox*>(field) ? field->focusProxy() : field;
+    if (label->buddy() && Plain(label->text()) == text) return label->buddy();
   }
   Miss(text);
 }
@@ -53,6 +52,21 @@ QString TextOf(QWidget* field) {
   return lines.join('|');
 }
 
+void CheckAccessKeys(QWidget& window) {
+  std::set<QKeySequence> keys;
+  const auto check = [&](const QString& text, const QWidget& target) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    EXPECT_TRUE(key.isEmpty() || keys.insert(key).second) << text.toStdString() << " shares a key";
+    EXPECT_NE(target.focusPolicy(), Qt::NoFocus) << text.toStdString();
+  };
+  for (QLabel* label : Shown<QLabel>(window)) {
+    if (label->buddy()) check(label->text(), *label->buddy());
+  }
+  for (QAbstractButton* button : Shown<QAbstractButton>(window)) {
+    if (!button->text().isEmpty()) check(button->text(), *button);
+  }
+}
+
 // Each step is queued before the one before it runs, which may not return until its window closes.
 void Queue(const Script& script, size_t& next, QObject& context) {
   QTimer::singleShot(0, &context, [&] {
@@ -62,6 +76,7 @@ void Queue(const Script& script, size_t& next, QObject& context) {
     try {
       if (index >= script.size()) throw std::runtime_error("a window is still open");
       QApplication::setActiveWindow(window);
+      CheckAccessKeys(*window);
       script[index](*window);
     } catch (const std::runtime_error& error) {
       ADD_FAILURE() << "step " << index + 1 << ": " << error.what();

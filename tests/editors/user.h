@@ -15,7 +15,7 @@ using Step = std::function<void(QWidget& window)>;
 using Script = std::vector<Step>;
 
 // Calls `open`, and takes the steps in the modal windows that it shows. The test fails unless the
-// last step closes the last window.
+// last step closes the last window, and all along each access key leads to one control.
 void Follow(const Script& script, const std::function<void()>& open);
 
 // A button, a check box or a tab.
