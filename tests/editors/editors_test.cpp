@@ -1,6 +1,5 @@
 #include "ravelo/editors.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <filesystem>
 
@@ -8,6 +7,7 @@
 #include "platform/list_files.h"
 #include "platform/module.h"
 #include "tests/editors/user.h"
+#include "tests/support/offscreen.h"
 #include "tests/support/sandbox.h"
 
 namespace ravelo::test {
@@ -115,10 +115,7 @@ class Editors : public EditorsWithoutDisplay {
   static int Selection() { return Saved().GetInt(u"General", u"CurrentSelection", -1); }
 
  private:
-  char name_[5] = "test", option_[10] = "-platform", platform_[10] = "offscreen";
-  char* arguments_[4] = {name_, option_, platform_};
-  int count_ = 3;
-  QApplication application_{count_, arguments_};
+  QApplication application_ = OffscreenApplication();
 };
 
 TEST_F(Editors, MakeATextWatermark) {

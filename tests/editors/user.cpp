@@ -99,7 +99,8 @@ void Follow(const Script& script, const std::function<void()>& open) {
 Step Click(const QString& text) {
   return [=](QWidget& window) {
     for (QAbstractButton* button : Shown<QAbstractButton>(window)) {
-      if (Plain(button->text()) == text && button->isEnabled()) return button->click();
+      const bool is_it = Plain(button->text()) == text || button->accessibleName() == text;
+      if (is_it && button->isEnabled()) return button->click();
     }
     for (QTabWidget* tabs : Shown<QTabWidget>(window)) {
       for (int tab = 0; tab < tabs->count(); ++tab) {

@@ -18,7 +18,7 @@ using Script = std::vector<Step>;
 // last step closes the last window, and all along each access key leads to one control.
 void Follow(const Script& script, const std::function<void()>& open);
 
-// A button, a check box or a tab.
+// A button, by its text or its accessible name, a check box or a tab.
 Step Click(const QString& text);
 // Replaces the content of the field with that label.
 Step Type(const QString& label, const QString& text);

@@ -6,17 +6,10 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "tests/support/offscreen.h"
 
 namespace ravelo::test {
 namespace {
-
-QApplication OffscreenApplication() {
-  static char name[] = "test";
-  static char* arguments[] = {name, nullptr};
-  static int count = 1;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return {count, arguments};
-}
 
 void Activate(QWidget* window) {
   window->activateWindow();
