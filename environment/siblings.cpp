@@ -7,6 +7,7 @@
 #include "environment/module_holder.h"
 #include "environment/temp_names.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/scoped_path.h"
 #include "platform/text.h"
@@ -45,7 +46,10 @@ void ReleaseSiblingModules() {
 int ConvertR8FromPdf(const std::u16string& source, const std::u16string& destination) {
   const Module pellix = GetPellixModule();
   auto* convert = pellix.Find<R8FromPDFConvertProc>("R8FromPDFConvert");
-  if (!convert) return kPellixMissing;
+  if (!convert) {
+    SetLastError(kGeneralFailure, "Pellix does not offer a gray pass");
+    return kPellixMissing;
+  }
   const auto convert_to = [&](const std::u16string& path) {
     return convert(kPellixToGray, WideToUtf8(source).c_str(), WideToUtf8(path).c_str(), 0);
   };

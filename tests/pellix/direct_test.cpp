@@ -81,7 +81,7 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
 }
 
 TEST_F(DirectTest, EndlessPostScriptIsStopped) {
-  Configure(u"TimeLimit", u"1");
+  SetValue(kPellixKey, u"TimeLimit", u"1");
   for (const char* body : {"", "showpage", "(chatter) print flush"}) {
     Write("a.ps", std::string("%!PS\n{") + body + "} loop");
     EXPECT_FALSE(Convert("a.ps"));

@@ -89,13 +89,6 @@ std::string ColorfulPdf() {
        StreamObject("1 0 d0 0 0.7 1 rg 0 0 1 1 re f")});
 }
 
-bool IsGray(const Picture& picture) {
-  for (size_t i = 0; i < picture.rgb.size(); i += 3) {
-    if (picture.rgb[i] != picture.rgb[i + 1] || picture.rgb[i] != picture.rgb[i + 2]) return false;
-  }
-  return !picture.rgb.empty();
-}
-
 TEST_F(GrayTest, EveryWayToPaintKeepsItsLightnessAndNothingElseChanges) {
   Write("in.pdf", ColorfulPdf());
   ASSERT_TRUE(MakeGray("in.pdf"));

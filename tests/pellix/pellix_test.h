@@ -16,6 +16,8 @@
 
 namespace ravelo::test {
 
+constexpr char16_t kPellixKey[] = u"HKCU\\SOFTWARE\\Tavrin\\PDF\\Pellix";
+
 // Calls the shipped module as a host would, and expects it to leave no temporary file.
 class PellixTest : public Sandbox {
  protected:
@@ -36,10 +38,8 @@ class PellixTest : public Sandbox {
         pellix_.Find<MRCConvertProc>("MRCConvert")(flags, Wide(pdf).c_str(), Record, &progress_));
   }
 
-  static void Configure(const char16_t* name, const char16_t* value) {
-    Registry::Update([&](Registry& registry) {
-      registry.Set(u"HKCU\\SOFTWARE\\Tavrin\\PDF\\Pellix", name, value);
-    });
+  static void SetValue(const char16_t* key, const char16_t* name, const std::u16string& value) {
+    Registry::Update([&](Registry& registry) { registry.Set(key, name, value); });
   }
 
   Module pellix_ = Module::Load(InstallFolder() + u"Pellix.so");

@@ -86,7 +86,7 @@ TEST_F(ScanTest, PagesThatWouldSufferOrNotShrinkStayAsTheyAre) {
 TEST_F(ScanTest, AMissingLanguageFailsAndLeavesTheFile) {
   const std::string pdf = PdfOfPicture(ScannedImageObject(ScannedJpeg()));
   Write("scan.pdf", pdf);
-  Configure(u"Language", u"none");
+  SetValue(kPellixKey, u"Language", u"none");
   EXPECT_FALSE(Rework("scan.pdf", kPellixMrc | kPellixSearchable));
   EXPECT_EQ(LastError().detail, "the recognition language none is not installed");
   EXPECT_TRUE(Read("scan.pdf") == pdf);

@@ -60,6 +60,13 @@ Color Picture::At(int x, int y) const {
   return {sample(0), sample(1), sample(2)};
 }
 
+bool IsGray(const Picture& picture) {
+  for (size_t i = 0; i < picture.rgb.size(); i += 3) {
+    if (picture.rgb[i] != picture.rgb[i + 1] || picture.rgb[i] != picture.rgb[i + 2]) return false;
+  }
+  return !picture.rgb.empty();
+}
+
 Picture Render(const std::string& path, int page, int dots_per_inch) {
   const std::string number = std::to_string(page);
   const std::string ppm = OutputOf({"pdftoppm", "-cropbox", "-r", std::to_string(dots_per_inch),

@@ -39,6 +39,8 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
+bool IsGray(const Picture& picture);
+
 Picture Render(const std::string& path, int page = 1, int dots_per_inch = 72);
 
 }  // namespace ravelo::test
