@@ -26,7 +26,8 @@ TEST_F(DirectTest, PostScriptConvertsWhateverItsName) {
 TEST_F(DirectTest, EpsIsCroppedToItsBox) {
   Write("a.eps",
         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 100 200 180 240\n"
-        "0 0 1 setrgbcolor 100 200 80 40 rectfill\n");
+        "0 0 1 setrgbcolor 100 200 80 40 rectfill\n"
+        "/Helvetica 9 selectfont 150 202 moveto 90 rotate (Upended) show\n");
   ASSERT_TRUE(Convert("a.eps"));
   const Picture picture = Render("out.pdf");
   EXPECT_EQ(std::pair(picture.width, picture.height), std::pair(80, 40));

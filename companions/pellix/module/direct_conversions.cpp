@@ -40,15 +40,26 @@ bool ConvertPostScript(const Conversion& conversion, int pdf_version) {
   conversion.Report("Interpreting PostScript");
   const Descriptor source = OpenForReading(Utf8ToWide(conversion.source()));
   if (!source) return false;
-  Command command =
-      GhostscriptCommand("pdfwrite", source, kResultName,
-                         {fmt::format("-dCompatibilityLevel={}", CompatibilityLevel(pdf_version)),
-                          "-dEPSCrop", "-dPDFSTOPONERROR", "-K4000000" /* kilobytes of memory */});
+  std::vector<std::string> options = {
+      fmt::format("-dCompatibilityLevel={}", CompatibilityLevel(pdf_version)),
+      "-dPDFSTOPONERROR",
+      "-K4000000",  // Kilobytes of memory.
+      "-dAutoFilterColorImages=false",
+      "-dColorImageFilter=/FlateEncode",
+      "-dAutoFilterGrayImages=false",
+      "-dGrayImageFilter=/FlateEncode",
+      "-dEPSCrop"};
+  // A page is turned to make its text upright, but a figure may well have only upended labels.
+  if (HasExtension(Utf8ToWide(conversion.source()), {u".eps"})) {
+    options.emplace_back("-dAutoRotatePages=/None");
+  }
+  Command command = GhostscriptCommand("pdfwrite", source, kResultName, options);
   // Of a file that shows no page, Ghostscript would make a blank one.
   constexpr char kNoPage[] = "Pellix: no page";
   command.arguments.insert(
       command.arguments.end(),
-      {"-c", fmt::format("systemdict begin currentpagedevice /PageCount get 0 eq {{({}) print}} if",
+      {"-c", fmt::format("systemdict begin currentpagedevice /PageCount 2 copy known "
+                         "{{get 0 eq {{({}) print}} if}} if",
                          kNoPage)});
   const std::optional<ProcessResult> result = conversion.Run(command);
   if (!result) return false;
