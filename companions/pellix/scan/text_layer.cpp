@@ -18,6 +18,8 @@ namespace ravelo::pellix {
 namespace {
 
 constexpr double kBestResolution = 300;
+// In pixels.
+constexpr double kLeastLongSide = 1500;
 constexpr double kUsualLongSide = 5000;
 constexpr double kMaxLongSide = 12000;
 
@@ -45,10 +47,12 @@ std::string AddToResources(QPDFPageObjectHelper& page, const Object& form) {
 
 double ReadingResolution(const PageSurvey& survey) {
   const double inches = std::max({survey.width, survey.height, 1.0}) / kPointsPerInch;
-  // A huge page is mostly a scan that gave no resolution; a real poster keeps its pixels.
-  const PlacedImage* scan = survey.Scan();
-  const double wanted = std::max(kUsualLongSide / inches, scan ? scan->DotsPerInch() : 0);
-  return std::min({wanted, kBestResolution, kMaxLongSide / inches});
+  double wanted = kUsualLongSide / inches;
+  // A scan is read pixel for pixel, however large its page says it is. A tiny one is enlarged.
+  if (const PlacedImage* scan = survey.Scan(); scan && scan->DotsPerInch() > 0) {
+    wanted = scan->DotsPerInch() * std::ceil(kLeastLongSide / (scan->DotsPerInch() * inches));
+  }
+  return std::min({kBestResolution, kMaxLongSide / inches, wanted});
 }
 
 std::string RecognizePage(const std::string& pdf, int page_number, double dots_per_inch,
