@@ -95,6 +95,22 @@ void RenameFieldsInAction(Object action, Renaming& renaming) {
   action.replaceKey(key, value.isArray() ? Object::newArray(fields) : RenameField(value, renaming));
 }
 
+std::map<std::string, Object> RenamedFonts(const Object& resources, Renaming& renaming) {
+  std::map<std::string, Object> renamed;
+  if (Object fonts = Get(resources, "/Font"); fonts.isDictionary()) {
+    for (const auto& [name, font] : fonts.getDictAsMap()) renamed.emplace(renaming.Of(name), font);
+  }
+  return renamed;
+}
+
+// Some producers repeat the form's resources in each field, and some readers look there first.
+void RenameFontsInResources(Object field, Renaming& renaming) {
+  Object resources = Get(field, "/DR");
+  if (!resources.isDictionary()) return;
+  field.replaceKeyAndGetNew("/DR", resources.unsafeShallowCopy())
+      .replaceKey("/Font", Object::newDictionary(RenamedFonts(resources, renaming)));
+}
+
 // A default appearance is a piece of content, such as "/Helv 12 Tf 0 g".
 void RenameFontsInAppearance(Object holder, Renaming& renaming) {
   Object appearance = Get(holder, "/DA");
@@ -146,15 +162,13 @@ void BringFormFields(Transfer& transfer) {
   auto& taken = transfer.target().Part<TakenNames>();
   Renaming field_names(taken.fields);
   Renaming font_names(taken.fonts);
-  std::map<std::string, Object> fonts;
-  if (Object own = Get(resources, "/Font"); own.isDictionary()) {
-    for (const auto& [name, font] : own.getDictAsMap()) fonts.emplace(font_names.Of(name), font);
-  }
+  const std::map<std::string, Object> fonts = RenamedFonts(resources, font_names);
   RenameFields(roots, field_names);
   for (const Object& dictionary : transfer.dictionaries()) {
     RenameFieldsInAction(dictionary, field_names);
-    RenameFontsInAppearance(dictionary, font_names);
+    RenameFontsInResources(dictionary, font_names);
   }
+  for (const Object& holder : transfer.dictionaries()) RenameFontsInAppearance(holder, font_names);
 
   Object flag = Get(form, "/NeedAppearances");
   const bool needs_appearances = flag.isBool() && flag.getBoolValue();
