@@ -28,11 +28,13 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
   const CosObject layer = NewLayerOcg(target);
   const int pages = host::PDDocGetNumPages(source);
   std::vector<Sheet> sheets;
+  PageForms forms;
   for (int i = 0; i < std::max<ptrdiff_t>(pages, std::ssize(sheets_)); ++i) {
     Sheet& sheet = sheets.emplace_back(SheetUnder(i));
     if (const std::optional<int> index = PageFor(i, pages)) {
+      if (i < pages) forms.clear();
       const HostPage page(host::PDDocAcquirePage(source, *index));
-      if (!PlacePageAsForm(page.get(), target, layer, sheet)) return false;
+      if (!PlacePageAsForm(page.get(), layer, forms, sheet)) return false;
     }
   }
   CopyOCProperties(target, CosDocument(source));
@@ -66,7 +68,7 @@ CMerge::Sheet CMerge::SheetUnder(int index) const {
   return sheet;
 }
 
-bool CMerge::PlacePageAsForm(PDPage page, CosDocument result, CosObject layer, Sheet& sheet) const {
+bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, Sheet& sheet) const {
   const auto size = ShownSize(host::PDPageGetCropBox(page), host::PDPageGetRotate(page));
   if (!size) return FailAsTooLarge();
   const auto placement = ComputeLayerPlacement(alignment_, sheet.lower_size, *size);
@@ -77,8 +79,12 @@ bool CMerge::PlacePageAsForm(PDPage page, CosDocument result, CosObject layer, S
   }
   sheet.size = placement->size;
   sheet.lower_offset = placement->lower;
-  sheet.upper = CVelm(result).BuildPageForm(page, matrix);
-  MarkFormWithOcg(result, *sheet.upper, layer);
+  CosObject& form = forms[{matrix.h, matrix.v}];
+  if (form.IsNull()) {
+    form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix);
+    MarkFormWithOcg(form, layer);
+  }
+  sheet.upper = form;
   return true;
 }
 

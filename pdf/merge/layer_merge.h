@@ -1,6 +1,7 @@
 // Laying documents over one another, each on a layer of its own.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,9 +41,12 @@ class CMerge {
     int index;
   };
 
+  // The forms of one page, by where they put it, so that a page that repeats is not stored again.
+  using PageForms = std::map<std::pair<ASFixed, ASFixed>, CosObject>;
+
   std::optional<int> PageFor(int index, int count) const;
   Sheet SheetUnder(int index) const;
-  bool PlacePageAsForm(PDPage page, CosDocument result, CosObject layer, Sheet& sheet) const;
+  bool PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, Sheet& sheet) const;
   void CopyCatalogEntries(PDDoc source, CosDocument result);
 
   LayerAlignment alignment_;

@@ -88,7 +88,8 @@ void AddLayerOcg(CosDocument document, CosObject layer) {
   GetOrCreateArray(configuration, "Order").Prepend(layer);
 }
 
-void MarkFormWithOcg(CosDocument document, CosObject form, CosObject layer) {
+void MarkFormWithOcg(CosObject form, CosObject layer) {
+  const CosDocument document = DocumentOf(form);
   InternalCheck(form.IsStream(), u"CosStream == CosObjGetType(xobj)");
   form.Put("OC", document.NewDict({{"OCGs", layer}, {"Type", document.NewName("OCMD")}},
                                   Storage::kIndirect));

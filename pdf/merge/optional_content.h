@@ -12,7 +12,7 @@ CosObject NewLayerOcg(CosDocument document);
 // Lists the layer before all others, switched on.
 void AddLayerOcg(CosDocument document, CosObject layer);
 
-void MarkFormWithOcg(CosDocument document, CosObject form, CosObject layer);
+void MarkFormWithOcg(CosObject form, CosObject layer);
 
 // Adds the source's own layers with their settings. Viewers show them as the children of the layer
 // that is added next.

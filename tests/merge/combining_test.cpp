@@ -54,16 +54,18 @@ TEST_F(Combining, EveryKindOfLinkStaysWithinItsSource) {
       {"/Dest /end", "/Dests << /end [4 0 R /Fit] >>"},
       {"/A << /S /GoTo /D (end) >>",
        "/Names << /Dests << /Kids [<< /Names [(end) << /D [4 0 R /Fit] >>] >>] >> >>"},
-      {"/Dest <FEFF0065006E0064>", "/Names << /Dests << /Names [<FEFF0065006E0064> [1 /Fit]] >> >>"},
+      {"/Dest <FEFF0065006E0064>",
+       "/Names << /Dests << /Names [<FEFF0065006E0064> [1 /Fit]] >> >>"},
       {"/Dest (end_2)", "/Names << /Dests << /Names [(end_2) [4 0 R /Fit]] >> >>"},
       {"/Dest (end)", ""},  // It leads nowhere, and must not begin to.
   };
   Strings paths;
   for (const auto& [link, catalog] : kinds) {
     TwoPages{.catalog = catalog,
-             .first_page = "/Contents 5 0 R /Resources << /Font << /F << /Subtype /Type1 /BaseFont "
-                           "/Courier >> >> >> /Annots [<< /Subtype /Link /Rect [0 0 200 100] " +
-                           link + " >>]",
+             .first_page =
+                 "/Contents 5 0 R /Resources << /Font << /F << /Subtype /Type1 /BaseFont "
+                 "/Courier >> >> >> /Annots [<< /Subtype /Link /Rect [0 0 200 100] " +
+                 link + " >>]",
              .objects = {StreamObject("BT /F 20 Tf 20 20 Td (link) Tj ET")}}
         .WriteTo(paths.emplace_back(std::to_string(paths.size()) + ".pdf"));
   }
@@ -91,16 +93,17 @@ TEST_F(Combining, BookmarksFollowOneAnotherOrHangUnderTheirFile) {
 
 TEST_F(Combining, FieldsOfOneNameKeepTheirOwnValuesAndFonts) {
   const auto write_form = [](const std::string& path, const std::string& font, bool listed) {
-    TwoPages{.catalog = "/AcroForm << /NeedAppearances true /DA (/F 20 Tf 0 g) /DR << /Font << /F "
-                        "7 0 R >> >> /Fields [" +
-                        std::string(listed ? "5 0 R" : "") + "] >>",
-             .first_page = "/Annots [6 0 R]",
-             .objects = {"<< /T (person) /Kids [6 0 R] >>",
-                         "<< /Type /Annot /Subtype /Widget /FT /Tx /Parent 5 0 R /T (name) /V (" +
-                             font +
-                             ") /F 4 /Rect [0 0 200 50] /DR << /Font << /F 7 0 R >> >> "
-                             "/A << /S /ResetForm /Fields [(person.name)] >> >>",
-                         "<< /Type /Font /Subtype /Type1 /BaseFont /" + font + " >>"}}
+    TwoPages{
+        .catalog =
+            "/AcroForm << /NeedAppearances true /DA (/F 20 Tf 0 g) /DR << /Font << /F "
+            "7 0 R >> >> /Fields [" +
+            std::string(listed ? "5 0 R" : "") + "] >>",
+        .first_page = "/Annots [6 0 R]",
+        .objects = {"<< /T (person) /Kids [6 0 R] >>",
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /Parent 5 0 R /T (name) /V (" + font +
+                        ") /F 4 /Rect [0 0 200 50] /DR << /Font << /F 7 0 R >> >> "
+                        "/A << /S /ResetForm /Fields [(person.name)] >> >>",
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /" + font + " >>"}}
         .WriteTo(path);
   };
   write_form("a.pdf", "Courier", true);

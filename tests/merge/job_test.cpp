@@ -108,12 +108,12 @@ TEST_F(CombinedJobs, AnUnfinishedResultIsDeliveredUnlessThatDoesHarm) {
 }
 
 TEST_F(CombinedJobs, APackageHoldsItsSourcesAsTheyAre) {
-  WriteLocked("in/a.pdf", "hidden");
+  WriteLocked("a.cpy", "hidden");
   ASSERT_EQ(RunProgram({"touch", "-d", "2001-02-03 04:05:06Z", "a.pdf"}).status, 0);
   host.settings.Mode = kModePackage;
   host.settings.SetData.PdfVersion = kPdf13;
-  EXPECT_EQ(host.Run({"a.pdf", "in/a.pdf"}), kStatusDone);
-  EXPECT_THAT(Attachments(result), ElementsAre("a.pdf " + Read("a.pdf"), "a.pdf " + Read("in/a.pdf")));
+  EXPECT_EQ(host.Run({"a.pdf", "a.cpy"}), kStatusDone);
+  EXPECT_THAT(Attachments(result), ElementsAre("a.pdf " + Read("a.pdf"), "a.pdf " + Read("a.cpy")));
   EXPECT_THAT(PdfText(result), HasSubstr("This page is only the cover."));
   EXPECT_THAT(PdfSource(result), HasSubstr("/ModDate (D:20010203040506Z)"));
   EXPECT_TRUE(Read(result).starts_with("%PDF-1.7"));

@@ -14,11 +14,10 @@ PageSize Points(int width, int height) { return {width * kFixedOne, height * kFi
 TEST(LayerPlacement, TheNamedPointsMeet) {
   // The size, the lower page's offset and the upper page's.
   const std::pair<const char*, const char*> cases[] = {
-      {"00", "600x800 0,0 200,350"},   {"01", "600x800 0,0 300,300"},
-      {"1010", "700x850 100,0 0,750"}, {"31", "800x900 0,100 600,0"},
-      {"57", "600x900 0,0 200,800"},   {"86", "800x800 200,0 0,350"},
-      {"42", "800x900 200,100 0,0"},   {"19", "600x800 0,0 200,350"},
-      {"-1-1", "600x800 0,0 200,350"}, {"4", "600x800 0,0 200,350"},
+      {"00", "600x800 0,0 200,350"}, {"01", "600x800 0,0 300,300"}, {"1010", "700x850 100,0 0,750"},
+      {"31", "800x900 0,100 600,0"}, {"57", "600x900 0,0 200,800"}, {"86", "800x800 200,0 0,350"},
+      {"42", "800x900 200,100 0,0"}, {"19", "600x800 0,0 200,350"}, {"-1-1", "600x800 0,0 200,350"},
+      {"4", "600x800 0,0 200,350"},
   };
   for (const auto& [text, expected] : cases) {
     const auto [size, lower, upper] =
@@ -104,6 +103,7 @@ TEST_F(Layering, AShorterSourceRepeatsItsLastPageOnlyWhenAsked) {
     EXPECT_EQ(PdfText(kResult), "one short two");
     ASSERT_TRUE(Layer(paths, "44", true));
     EXPECT_EQ(PdfText(kResult), "one short two short");
+    EXPECT_EQ(Matches(PdfSource(kResult), R"((\(short\) Tj))").size(), 1);
   }
 }
 
@@ -133,10 +133,10 @@ TEST_F(Layering, ContentSurvivesItsDecodingParametersAndItsBeingSplit) {
 }
 
 TEST_F(Layering, ASourcesOwnLayersBecomeChildrenOfItsLayer) {
-  TwoPages{.catalog = "/OCProperties << /OCGs [5 0 R] /D << /BaseState /OFF /Order [5 0 R] >> >>",
-           .first_page = "/Contents 6 0 R /Resources << /Properties << /L 5 0 R >> >>",
-           .objects = {"<< /Type /OCG /Name (Own) >>",
-                       StreamObject("/OC /L BDC 0 0 200 100 re f EMC")}}
+  TwoPages{
+      .catalog = "/OCProperties << /OCGs [5 0 R] /D << /BaseState /OFF /Order [5 0 R] >> >>",
+      .first_page = "/Contents 6 0 R /Resources << /Properties << /L 5 0 R >> >>",
+      .objects = {"<< /Type /OCG /Name (Own) >>", StreamObject("/OC /L BDC 0 0 200 100 re f EMC")}}
       .WriteTo("a.pdf");
   ASSERT_TRUE(Layer({Square("1 0 0", 10), "a.pdf"}));
   const CosObject order = Configuration().Get("Order");
