@@ -25,7 +25,8 @@ constexpr Kind kKinds[] = {
     {"Text", u".txt,.text,.ini,.log"},
     {"Mail", u".eml,.msg"},
     {"Print files", u".ps,.eps,.xps,.oxps"},
-    {"Images", u".jpg,.jpeg,.jpe,.png,.tif,.tiff,.gif,.bmp,.dib,.rle,.pcx,.tga,.psd,.wbmp,.pcd"},
+    {"Images", u".jpg,.jpeg,.png,.tif,.tiff,.gif,.bmp,.pcx,.tga,.tag,.psd,.wbmp,.pcd"},
+    {"JPEG 2000", u".jp2,.jpx,.jpf,.j2c,.j2k"},
 };
 
 }  // namespace

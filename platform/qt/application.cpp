@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,16 @@ bool XServerAnswers() {
 
 bool HasWidgets(QCoreApplication* application) { return qobject_cast<QApplication*>(application); }
 
+// The buttons of Qt's own dialogs shall look like those of ours.
+class PlainButtons : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 void RunInOwnApplication(const std::function<void()>& show) {
   // Qt adopts the user's locale for the whole process, which is not ours to change.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
@@ -36,6 +47,7 @@ void RunInOwnApplication(const std::function<void()>& show) {
   const QApplication application(count, arguments);
   std::setlocale(LC_ALL, locale.c_str());
   QApplication::setApplicationName("Ravelo");
+  QApplication::setStyle(new PlainButtons);
   QApplication::setQuitOnLastWindowClosed(false);
   show();
 }
