@@ -133,13 +133,14 @@ std::optional<Answer> HelperCall::Finish(Duration timeout, int abandon) {
 
 void EndIdleHelpers() { Idle().EndAll(); }
 
-void ServeRequests(const std::function<Answer(const Request&)>& serve) {
+void ServeRequests(const std::function<Answer(const Request&)>& serve, const std::function<void()>& tidy_up) {
   // A child of ours that kept the channel open would hide our death from the caller.
   fcntl(kChannelDescriptor, F_SETFD, FD_CLOEXEC);
   const Channel channel{Descriptor(kChannelDescriptor)};
   while (const auto message = channel.Receive()) {
     const Answer answer = serve(Decode(*message));
     channel.Send(Encode({std::to_string(answer.value), answer.text}));
+    tidy_up();
   }
 }
 

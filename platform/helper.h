@@ -52,7 +52,9 @@ class HelperCall {
 // Ends this process's helpers that have no request to work on.
 void EndIdleHelpers();
 
-// A helper's main loop, which returns when the caller is gone.
-void ServeRequests(const std::function<Answer(const Request&)>& serve);
+// A helper's main loop, which returns when the caller is gone. `tidy_up` runs after each answer,
+// when the caller no longer waits.
+void ServeRequests(const std::function<Answer(const Request&)>& serve,
+ const std::function<void()>& tidy_up = [] {});
 
 }  // namespace ravelo

@@ -18,6 +18,9 @@
 namespace ravelo::office {
 namespace {
 
+// It is closed after the answer, while the caller goes on with the result.
+std::optional<Document> printed_document;
+
 int Number(const std::string& argument) { return ParseInt(Utf8ToWide(argument)); }
 
 Answer Outcome(bool done) {
@@ -31,12 +34,12 @@ Answer Deliver(const std::optional<std::string>& bytes, const std::string& path)
 }
 
 Answer Print(const std::string& file, const std::string& password, bool use_addin) {
-  const std::optional<Document> document = OpenSource(Utf8ToWide(file), password);
-  if (!document) return Outcome(false);
+  printed_document = OpenSource(Utf8ToWide(file), password);
+  if (!printed_document) return Outcome(false);
   // The add-in's file holds this job's options only until the driver reports the start.
   const AddinOptions addin = use_addin ? ReadAddinOptions() : AddinOptions();
   return Outcome(driver::PrintToDefaultPrinter(
-      [&](const driver::OutputSettings& output) { return ExportPdf(*document, output, addin); }));
+      [&](const driver::OutputSettings& output) { return ExportPdf(*printed_document, output, addin); }));
 }
 
 Answer Export(const Request& request) {
@@ -85,7 +88,7 @@ Answer Serve(const Request& request) {
 }  // namespace ravelo::office
 
 int main() {
-  ravelo::ServeRequests(ravelo::office::Serve);
+  ravelo::ServeRequests(ravelo::office::Serve, [] { ravelo::office::printed_document.reset(); });
   // LibreOffice's threads are still running, so its exit handlers must not.
   std::_Exit(EXIT_SUCCESS);
 }

@@ -6,6 +6,7 @@
 
 #include <LibreOfficeKit/LibreOfficeKit.hxx>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct Suite {
   lok::Office* office = nullptr;
+  bool knows_language = false;
   // The document that is being opened.
   std::string url;
   std::string password;
@@ -33,6 +35,20 @@ std::string FileUrl(std::u16string_view path) {
   const std::unique_ptr<char, decltype(&g_free)> escaped(
       g_uri_escape_string(WideToUtf8(path).c_str(), "/", false), g_free);
   return fmt::format("file://{}", escaped.get());
+}
+
+// The user's locale, such as "de-DE", which decides the default paper and how numbers and dates are
+// shown. Left alone, the kit takes "en-US". The C locale is English too, but its paper is A4.
+std::string LanguageTag() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string tag(value, std::strcspn(value, ".@,"));
+    const size_t separator = tag.find('_');
+    if (separator == std::string::npos) break;
+    return tag.replace(separator, 1, "-");
+  }
+  return "en";
 }
 
 // The answer goes under the URL that was loaded, not under the payload, which for some formats is a
@@ -76,6 +92,7 @@ std::u16string WorkFolder() {
 
 Document::Document(lok::Document* document) : document_(document) {}
 Document::Document(Document&& other) noexcept = default;
+Document& Document::operator=(Document&& other) noexcept = default;
 Document::~Document() = default;
 
 std::optional<Document> Document::Open(const Source& source, const std::string& password) {
@@ -86,8 +103,9 @@ std::optional<Document> Document::Open(const Source& source, const std::string& 
   suite.password = password;
   suite.password_asked = false;
   // In batch mode a dialog counts as cancelled; otherwise it would wait for ever.
-  const std::string options =
-      "Batch=true" + (source.filter_options.empty() ? "" : ',' + source.filter_options);
+  std::string options = "Batch=true";
+  if (!std::exchange(suite.knows_language, true)) options += ",Language=" + LanguageTag();
+  if (!source.filter_options.empty()) options += ',' + source.filter_options;
   lok::Document* document = suite.office->documentLoad(suite.url.c_str(), options.c_str());
   suite.password.clear();
   if (document) return Document(document);

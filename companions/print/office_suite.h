@@ -30,6 +30,7 @@ class Document {
   static std::optional<Document> Open(const Source& source, const std::string& password = {});
 
   Document(Document&& other) noexcept;
+  Document& operator=(Document&& other) noexcept;
   ~Document();
 
   // The bytes of the document in a format such as "pdf", with the export filter's options as JSON.
