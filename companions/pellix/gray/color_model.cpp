@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace ravelo::pellix {
@@ -73,7 +74,7 @@ std::optional<std::string> GraySamples(const ColorModel& model, const Samples& s
         const double share = SampleAt(row, x * model.components + i, bits) * step;
         color[i] = ranges[2 * i] + share * (ranges[2 * i + 1] - ranges[2 * i]);
       }
-      grays += static_cast<char>(static_cast<uint8_t>(model.to_gray(color.data()) * 255 + 0.5));
+      grays += static_cast<char>(std::lround(model.to_gray(color.data()) * UINT8_MAX));
     }
   }
   return grays;

@@ -27,8 +27,8 @@ pre {{ font-family: "Liberation Mono"; font-size: 9.5pt }}
 )";
 
 constexpr char kRow[] = R"(<tr valign="top">
-<td width="17%"><p style="margin: 0"><b>{}:</b></p></td>
-<td width="83%"><p style="margin: 0">{}</p></td></tr>
+<td width="17%"><p style="margin-bottom: 0cm"><b>{}:</b></p></td>
+<td width="83%"><p style="margin-bottom: 0cm">{}</p></td></tr>
 )";
 
 Owned<GMimeMessage> Parse(std::string_view mail) {

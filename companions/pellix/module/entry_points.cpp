@@ -28,9 +28,9 @@ constexpr int kScanPatience = 20;
 template <typename Work>
 int ResultOf(Work work) {
   try {
-    const Error earlier = LastError();
+    const auto [code, detail] = LastError();
     if (!work()) return -1;
-    SetLastError(earlier.code, earlier.detail);
+    SetLastError(code, detail);
     return 0;
   } catch (const std::bad_alloc&) {
     SetLastError(kNotEnoughMemory);

@@ -37,7 +37,7 @@ std::string AddToResources(QPDFPageObjectHelper& page, const Object& form) {
   Object resources = page.getObjectHandle().replaceKeyAndGetNew(
       "/Resources", own_copy(page.getAttribute("/Resources", false)));
   int suffix = 1;
-  const std::string name = resources.getUniqueResourceName("/Text", suffix);
+  std::string name = resources.getUniqueResourceName("/Text", suffix);
   resources.replaceKeyAndGetNew("/XObject", own_copy(Get(resources, "/XObject")))
       .replaceKey(name, form);
   return name;
