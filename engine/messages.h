@@ -28,8 +28,9 @@ enum class Message {
   kPackagingFailed = 128,
   kJobFailed = 142,
   // Steps whose failure leaves the result as it was, and does not fail it.
-  kGrayLeftOut = 200,  // Source.
-  kMrcLeftOut = 201,   // Source.
+  kGrayLeftOut = 200,       // Source.
+  kMrcLeftOut = 201,        // Source.
+  kWatermarkLeftOut = 202,  // Destination.
 };
 
 }  // namespace ravelo

@@ -9,11 +9,23 @@
 #include "pdf/document/open_options.h"
 #include "pdf/document/save.h"
 #include "pdf/host/tables.h"
+#include "pdf/watermark/watermark_requests.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace ravelo {
 namespace {
+
+void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string& destination) {
+  const BatchSetData& set = job.set();
+  if (set.WatermarkSection <= 0) return;
+  WatermarkList list(destination);
+  ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
+                         {.behind = set.WatermarkBehind != 0,
+                          .firstPageOnly = set.WatermarkFirstPageOnly != 0,
+                          .opacity = set.WatermarkOpacity},
+                         [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); });
+}
 
 void RunTaggingPlugin(const std::u16string& path) {
   using AddTagsProc = void(const CoreTable* core, const char16_t* pdf, const char16_t* options);
@@ -54,6 +66,7 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
   if (!document || !RemoveSecurity(document)) return false;
 
   ApplyStationary(draft);
+  ApplyWatermarks(job, document, destination);
   if (set.Tagging) {
     opened = Tag(std::move(opened), draft, sink);
     document = opened.get();

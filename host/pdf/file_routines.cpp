@@ -53,6 +53,8 @@ ASPathName ASFileSysCreatePathName(ASFileSys, ASAtom type, ASText path) {
   return new ASPathNameRec{path->text};
 }
 
+ASText ASFileSysGetPathText(ASPathName path) { return new ASTextRec{path->path}; }
+
 void ASFileSysReleasePath(ASPathName path) { delete path; }
 
 Descriptor OpenForWriting(const std::u16string& path, bool create) {
@@ -87,6 +89,7 @@ void OfferFileRoutines(Tables& tables) {
   RAVELO_OFFER(tables.acro_support, ASfree);
   RAVELO_OFFER(tables.acro_support, ASGetDefaultFileSys);
   RAVELO_OFFER(tables.acro_support, ASFileSysCreatePathName);
+  RAVELO_OFFER(tables.acro_support, ASFileSysGetPathText);
   RAVELO_OFFER(tables.acro_support, ASFileSysReleasePath);
   RAVELO_OFFER(tables.acro_support, ASFileSysOpenFile);
   RAVELO_OFFER(tables.acro_support, ASFileAcquirePathName);

@@ -22,6 +22,7 @@ RAVELO_ROUTINE(AcroSupportTable, ASFixedMatrixInvert);
 RAVELO_ROUTINE(AcroSupportTable, ASFixedMatrixTransformRect);
 RAVELO_ROUTINE(AcroSupportTable, ASGetDefaultFileSys);
 RAVELO_ROUTINE(AcroSupportTable, ASFileSysCreatePathName);
+RAVELO_ROUTINE(AcroSupportTable, ASFileSysGetPathText);
 RAVELO_ROUTINE(AcroSupportTable, ASFileSysReleasePath);
 RAVELO_ROUTINE(AcroSupportTable, ASFileSysOpenFile);
 RAVELO_ROUTINE(AcroSupportTable, ASFileAcquirePathName);

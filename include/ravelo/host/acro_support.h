@@ -25,6 +25,8 @@ typedef struct AcroSupportTable {
   ASFileSys (*ASGetDefaultFileSys)(void);
   /* The only type of path is "DIPathWithASText". */
   ASPathName (*ASFileSysCreatePathName)(ASFileSys fileSys, ASAtom type, ASText path);
+  /* A new text, which the caller destroys. */
+  ASText (*ASFileSysGetPathText)(ASPathName path);
   void (*ASFileSysReleasePath)(ASPathName path);
 
   ASFile (*ASFileSysOpenFile)(ASFileSys fileSys, ASPathName path, uint16_t mode);

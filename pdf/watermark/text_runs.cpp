@@ -1,0 +1,94 @@
+#include "pdf/watermark/text_runs.h"
+
+namespace ravelo {
+namespace {
+
+constexpr uint16_t kWidthOfMissingGlyph = 500;
+
+bool StartsSurrogatePair(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+
+void AssignFontResourceNames(std::span<TextRunRecord> runs) {
+  int counter = 0;
+  for (TextRunRecord& run : runs) {
+    for (TextRunFontTable& table : run.tables) {
+      if (table.count <= 0 || !table.used) continue;
+      table.resourceName = host::ASAtomFromString(("F" + std::to_string(counter++)).c_str());
+    }
+  }
+}
+
+struct FoundGlyph {
+  GlyphRecord glyph;
+  const TextRunFontTable* table;  // Null when no font has the character.
+};
+
+FoundGlyph LookupGlyph(std::span<const TextRunRecord> runs, char16_t character) {
+  for (const TextRunRecord& run : runs) {
+    for (const TextRunFontTable& table : run.tables) {
+      const size_t i = std::u16string_view(table.characters, table.count).find(character);
+      if (i != std::u16string_view::npos) {
+        return {{character, table.codes[i], table.widths[i]}, &table};
+      }
+    }
+  }
+  return {{character, character, IsLineBreak(character) ? uint16_t{0} : kWidthOfMissingGlyph}};
+}
+
+}  // namespace
+
+bool TextRunCache::Serves(std::u16string_view text, ASAtom font) const {
+  if (font != font_) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text_.find(text.substr(i, StartsSurrogatePair(text[i]) ? 2 : 1)) == text_.npos)
+      return false;
+  }
+  return true;
+}
+
+void TextRunCache::CreateFontRuns(CosDoc doc, std::u16string text, ASAtom font) {
+  *this = {};
+  runs_.reset(host::PDTextRunsCreate(doc, text.data(), text.size(), font, &run_count_, &box_));
+  if (!runs_) throw HostError(0, "no font shows the text");
+  AssignFontResourceNames(runs());
+  text_ = std::move(text);
+  font_ = font;
+}
+
+TextStampLayout TextRunCache::LoadFontRuns(CosDoc doc, std::u16string_view text, ASAtom font,
+                                           bool per_page) {
+  if (!per_page) {
+    CreateFontRuns(doc, std::u16string(text), font);
+  } else if (!Serves(text, font)) {
+    // Roman numerals and letters bring in their characters one by one, so none is dropped again.
+    CreateFontRuns(doc, std::u16string(text) + (font == font_ ? text_ : u"") + u"0123456789", font);
+  }
+
+  TextStampLayout layout{.ascent = host::ASFixedToFloat(box_.top),
+                         .descent = host::ASFixedToFloat(box_.bottom),
+                         .codePage = runs().empty() ? uint16_t{0} : runs().front().codePage};
+  const TextRunFontTable* current = nullptr;
+  for (const char16_t character : text) {
+    const auto [glyph, table] = LookupGlyph(runs(), character);
+    if (layout.segments.empty() || table != current) {
+      layout.segments.push_back(table ? FontSegment{0, table->font, table->encodingMode}
+                                      : FontSegment{});
+      current = table;
+    }
+    layout.glyphs.push_back(glyph);
+    layout.segments.back().end = layout.glyphs.size();
+  }
+  return layout;
+}
+
+std::string EncodeGlyphs(Glyphs glyphs, int32_t mode) {
+  std::string bytes;
+  for (const GlyphRecord& glyph : glyphs) {
+    if (IsLineBreak(glyph.character)) continue;
+    const auto high = static_cast<char>(glyph.code >> 8);
+    if (mode == kEncodeTwoBytes || (mode == kEncodeMixed && high != 0)) bytes += high;
+    bytes += static_cast<char>(glyph.code & 0xFF);
+  }
+  return bytes;
+}
+
+}  // namespace ravelo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pdf/watermark/stamp_pages.h"
+#include "pdf/watermark/text_runs.h"
+
+namespace ravelo {
+
+// The work on one watermark: its layer, its forms, their places, and the drawing. It answers 0 or
+// a WMARK_E_ code, and may throw a HostError. No page changes before all is ready to be drawn.
+class CWatermark {
+ public:
+  // `context` names the document.
+  CWatermark(const StampContext& context, CosObject piece_info)
+      : context_(context), cos_(context.doc), piece_info_(piece_info) {}
+
+  Error PrepareTextWatermark(CTextWatermarkParams& params, TextRunCache& text_runs);
+  Error PrepareImageWatermark(CImageWatermarkParams& params);
+
+ private:
+  bool CreateWatermarkResources(const CWatermarkParams& params);
+  CosObject AdoptForm(CosObject form, double opacity) const;
+  bool FinishWatermark(CWatermarkParams& params, const FormSizing& sizing,
+                       const FormBuilderProc& builder) const;
+
+  StampContext context_;
+  CosDocument cos_;
+  CosObject piece_info_;
+  CosObject ocg_;
+  CosObject ocmd_;
+};
+
+}  // namespace ravelo

@@ -1,0 +1,86 @@
+#include "pdf/watermark/watermark_layer.h"
+
+namespace ravelo {
+namespace {
+
+constexpr Storage kIndirect = Storage::kIndirect;
+constexpr const char* kUsageEvents[] = {"View", "Print", "Export"};
+
+bool IsPdfA(const CosDocument& cos) {
+  constexpr std::string_view kIdentificationSchema = "http://www.aiim.org/pdfa/ns/id/";
+  bool found = false;
+  IgnoreHostError([&] {
+    const CosObject metadata = cos.Root().Get("Metadata");
+    if (!metadata.IsStream()) return;
+    const std::string packet = metadata.StreamBytes(kCosStreamDecoded);
+    found = packet.find(kIdentificationSchema) < packet.find('\0');
+  });
+  return found;
+}
+
+CosObject GetOrCreateDict(const CosDocument& cos, CosObject holder, const char* key) {
+  if (holder.Get(key).IsNull()) holder.Put(key, cos.NewDict({}, kIndirect));
+  return holder.Get(key);
+}
+
+CosObject GetOrCreateArray(const CosDocument& cos, CosObject holder, const char* key) {
+  if (holder.Get(key).IsNull()) holder.Put(key, cos.NewArray({}, kIndirect));
+  return holder.Get(key);
+}
+
+// Lets the layer's own /Usage decide whether it shows on this occasion.
+void AddUsageApplication(const CosDocument& cos, CosObject applications, const char* event,
+                         CosObject ocg) {
+  const CosObject name = cos.NewName(event, kIndirect);
+  applications.Append(cos.NewDict({{"Event", name},
+                                   {"Category", cos.NewArray({name}, kIndirect)},
+                                   {"OCGs", cos.NewArray({ocg}, kIndirect)}},
+                                  kIndirect));
+}
+
+void RemoveLast(CosObject array) {
+  if (const int length = array.Length(); length > 0) host::CosArrayRemoveNth(array, length - 1);
+}
+
+}  // namespace
+
+CosObject CreateWatermarkOcg(const CosDocument& cos, bool background, bool print_on, bool view_on) {
+  const auto usage = [&](const char* key, const char* value) {
+    return cos.NewDict({{key, cos.NewName(value, kIndirect)}}, kIndirect);
+  };
+  const CosObject usages = cos.NewDict({{"Export", usage("ExportState", print_on ? "ON" : "OFF")},
+                                        {"Print", usage("PrintState", print_on ? "ON" : "OFF")},
+                                        {"View", usage("ViewState", view_on ? "ON" : "OFF")},
+                                        {"PageElement", usage("Subtype", "FG")}},
+                                       kIndirect);
+  return cos.NewDict({{"Usage", usages},
+                      {"Type", cos.NewName("OCG", kIndirect)},
+                      {"Name", cos.NewString(background ? "Background" : "Watermark", kIndirect)}},
+                     kIndirect);
+}
+
+CosObject CreateWatermarkOcmd(const CosDocument& cos, CosObject ocg) {
+  return cos.NewDict({{"OCGs", ocg}, {"Type", cos.NewName("OCMD", kIndirect)}}, kIndirect);
+}
+
+void UpdateOCProperties(const CosDocument& cos, CosObject ocg) {
+  const CosObject properties = GetOrCreateDict(cos, cos.Root(), "OCProperties");
+  GetOrCreateArray(cos, properties, "OCGs").Append(ocg);
+  const CosObject configuration = GetOrCreateDict(cos, properties, "D");
+  GetOrCreateArray(cos, configuration, "ON").Append(ocg);
+
+  // PDF/A wants each configuration named, and allows no usage applications.
+  if (IsPdfA(cos)) return configuration.Put("Name", cos.NewString("Default"));
+  const CosObject applications = GetOrCreateArray(cos, configuration, "AS");
+  for (const char* event : kUsageEvents) AddUsageApplication(cos, applications, event, ocg);
+}
+
+void RemoveWatermarkOcg(const CosDocument& cos) {
+  const CosObject properties = cos.Root().Get("OCProperties");
+  RemoveLast(properties.Get("OCGs"));
+  RemoveLast(properties.Get("D").Get("ON"));
+  if (IsPdfA(cos)) return;
+  for (size_t i = 0; i < std::size(kUsageEvents); ++i) RemoveLast(properties.Get("D").Get("AS"));
+}
+
+}  // namespace ravelo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "pdf/watermark/text_runs.h"
+#include "pdf/watermark/watermark_params.h"
+
+namespace ravelo {
+
+enum WatermarkType : uint32_t { kTextWatermark = 1, kImageWatermark = 2 };
+
+// What the watermarks of one document share. They stay in the document when the list goes.
+class WatermarkList {
+ public:
+  // A document is stamped in a temporary file, so %FileName% shows the name in `result_path`.
+  // Without one, it shows that of the document's own file.
+  explicit WatermarkList(std::u16string result_path = {}) : result_path_(std::move(result_path)) {}
+
+  // Puts the watermark on the pages; the code 0 is success. The parameters are those of the type.
+  Error AddWatermark(PDDoc doc, uint32_t type, CWatermarkParams& params);
+
+ private:
+  std::u16string result_path_;
+  CosObject piece_info_;
+  TextRunCache text_runs_;
+};
+
+}  // namespace ravelo

@@ -1,0 +1,118 @@
+#include "pdf/watermark/watermark_requests.h"
+
+#include <algorithm>
+
+#include "environment/temp_names.h"
+#include "pdf/document/open.h"
+#include "pdf/image/image_converter.h"
+#include "pdf/watermark/page_drawing.h"
+#include "pdf/watermark/watermark_interface.h"
+#include "pdf/watermark/watermark_settings.h"
+#include "platform/paths.h"
+#include "platform/scoped_path.h"
+#include "platform/text.h"
+
+namespace ravelo {
+namespace {
+
+WatermarkHandle CreatePlacedWatermark(WatermarkType type, const WatermarkPlacement& placement,
+                                      const WatermarkChoices& choices) {
+  WatermarkHandle handle = CreateWatermark(type);
+  SetWatermarkPageRange(handle, choices.firstPageOnly ? u"0-0" : u"");
+  SetWatermarkBackground(handle, choices.behind);
+  SetWatermarkOpacity(handle, choices.opacity);
+  if (placement.bCrossPageWatermark) {
+    SetCrossPageWatermark(handle, true);
+    SetCrossPageBinding(handle, placement.Binding);
+    SetCrossPageUnit(handle, placement.Unit);
+    SetCrossPageClearance(handle, placement.Clearance);
+    SetCrossPagePosition(handle, placement.Position);
+    SetCrossPageDuplex(handle, placement.Duplex);
+  } else {
+    SetWatermarkAnchor(handle, placement.Anchor);
+    SetWatermarkUnit(handle, placement.Unit);
+    SetWatermarkXOffset(handle, placement.XOffset);
+    SetWatermarkYOffset(handle, placement.YOffset);
+  }
+  return handle;
+}
+
+bool RequestTextWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
+                          const WatermarkChoices& choices) {
+  const auto& text = std::get<WatermarkTextSetting>(item.content);
+  WatermarkHandle handle = CreatePlacedWatermark(kTextWatermark, item.placement, choices);
+  SetTextOutlineOnly(handle, text.bOutlineOnly);
+  SetWatermarkText(handle, text.Text);
+  SetWatermarkRotation(handle, text.TextAngle);
+  SetTextColor(handle, text.TextColor);
+  SetTextFont(handle, text.TextFont);
+  SetTextSize(handle, text.TextSize);
+  SetTextStyle(handle, text.TextStyle);
+  return ApplyWatermark(document, handle, &list) == kWatermarkDone;
+}
+
+struct Source {
+  ScopedPath converted_picture;  // Outlives the document that is read from it.
+  PdfDocument document;
+};
+
+// The document is null when the file cannot be used.
+Source OpenSource(int type, const std::u16string& path) {
+  if (type == kPdfPageItem || HasExtension(path, {u".pdf", u".cpy"})) {
+    return {.document = OpenPdfWithPasswordProcs(path)};
+  }
+  Source source{ScopedPath(MakeTempFileName(u"Kbt", u".pdf"))};
+  const std::u16string& temporary = source.converted_picture.path();
+  const ImageConverterGuard converter(CreateImageConverter());
+  if (source.converted_picture &&
+      ConvertImage(converter.get(), path.c_str(), nullptr, temporary.c_str())) {
+    source.document = OpenPdfWithPasswordProcs(temporary);
+  }
+  return source;
+}
+
+// The reason is shown after the name of the result, so it has to say which file it is about.
+bool FailWithSource(const std::u16string& path) {
+  const auto [code, detail] = LastError();
+  const std::string reason = detail.empty() ? WideToUtf8(GetSystemErrorText(code)) : detail;
+  return Fail(code, WideToUtf8(path) + ": " + (reason.empty() ? "it cannot be read" : reason));
+}
+
+bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
+                           const WatermarkChoices& choices) {
+  const auto& image = std::get<WatermarkImageSetting>(item.content);
+  const Source source = OpenSource(item.type, image.FileName);
+  if (!source.document) return FailWithSource(image.FileName);
+
+  WatermarkHandle handle = CreatePlacedWatermark(kImageWatermark, item.placement, choices);
+  SetImageUnit(handle, item.placement.Unit);
+  SetImageWidth(handle, image.Width);
+  SetImageHeight(handle, image.Height);
+  SetImageCoverWholePage(handle, image.bCoverWholePage);
+  SetImageKeepRatio(handle, image.bKeepRatio);
+  SetImageMarkedAreaOnly(handle, image.bMarkedAreaOnly);
+  SetWatermarkRotation(handle, image.Rotation);
+  const int page = std::max(image.PageIdentifier, 0) - 1;
+  if (SetImageSourcePage(handle, source.document.get(), page) != kWatermarkDone) {
+    SetLastError(GetLastError(), "there is no page " + std::to_string(image.PageIdentifier));
+    return FailWithSource(image.FileName);
+  }
+  return ApplyWatermark(document, handle, &list) == kWatermarkDone;
+}
+
+}  // namespace
+
+bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
+                            int section, const WatermarkChoices& choices,
+                            const std::function<void()>& on_left_out) {
+  const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
+  if (items.empty()) return false;
+  const PendingChanges changes(document);
+  for (const WatermarkSetting& item : items) {
+    const auto request = item.type == kTextItem ? RequestTextWatermark : RequestImageWatermark;
+    if (!request(list, document, item, choices)) on_left_out();
+  }
+  return true;
+}
+
+}  // namespace ravelo

@@ -1,0 +1,103 @@
+// Watermark lists, through the command.
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/programs.h"
+#include "tests/watermark/stamping.h"
+
+namespace ravelo::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class WatermarkCommand : public Sandbox {
+ protected:
+  static constexpr char kResult[] = "out/in.pdf";
+
+  WatermarkCommand() { Write("in.pdf", PagesPdf("", {"", ""})); }
+
+  // Converts with a set that chooses the first of these items.
+  static Outcome Convert(const std::vector<std::string>& items, const std::string& set_keys = "") {
+    std::string list = fmt::format("[General]\nCount={}\n", items.size());
+    for (int number = 1; const std::string& item : items) {
+      list += fmt::format("[Control {}]\n{}\n", number++, item);
+    }
+    Write("list.ini", list);
+    Write("sets.ini",
+          fmt::format("[General]\nCount=1\n[Control 1]\nTitle=Set\nPDF VERSION=4\n{}\nWMINI={}\n"
+                      "WMSECTION=1\nWMOPACITY=100\n",
+                      set_keys, std::filesystem::absolute("list.ini").string()));
+    const Outcome outcome =
+        Ravelo({"convert", "in.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
+    EXPECT_EQ(outcome.status, 0) << outcome;
+    EXPECT_TRUE(IsSoundPdf(kResult));
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    return outcome;
+  }
+};
+
+TEST_F(WatermarkCommand, TheShippedSetsStamp) {
+  Write("report.pdf", SamplePdf({"one", "two"}));
+  const auto second_page = [](const std::string& set) {
+    const Outcome outcome = Ravelo({"convert", "report.pdf", "-o", "out", "--set", set});
+    EXPECT_EQ(outcome.err, "");
+    const std::string result = outcome.out.substr(0, outcome.out.find('\n'));
+    EXPECT_TRUE(IsSoundPdf(result));
+    return std::pair(PdfText(result, 2), InkOf(Render(result, 2)));
+  };
+  EXPECT_EQ(second_page("Standard").first, "two");
+  // The name is that of the result, which is numbered here.
+  EXPECT_THAT(second_page("Review copy").first,
+              AllOf(HasSubstr("report_1.pdf, 2"), HasSubstr("CONFIDENTIAL"),
+                    HasSubstr("Page 2 of 2"), HasSubstr("000002")));
+  EXPECT_EQ(second_page("Page numbers").first, "two Page 2 of 2");
+  EXPECT_EQ(second_page("Bates numbers").first, "two 000002");
+  for (const char* set : {"Draft", "Confidential"}) EXPECT_GT(second_page(set).second.bottom, 550);
+}
+
+TEST_F(WatermarkCommand, AGroupStampsEachMemberOnceInItsOwnFont) {
+  Convert({"Title=All\nType=3\nInclude=Top,Nothing,All,Foot,Top",
+           "Title=Top\nType=0\nText=1%P%\nTextSize=12\nAnchor=5",
+           "Title=Foot\nType=0\nText=%P%1\nTextSize=12\nAnchor=7\nTextFont=Courier New"});
+  EXPECT_EQ(PdfText(kResult), "11 11 12 21");
+  const std::string fonts = RunProgram({"pdffonts", kResult}).out;
+  EXPECT_THAT(fonts, AllOf(HasSubstr("LiberationSans"), HasSubstr("LiberationMono")));
+  EXPECT_EQ(std::ranges::count(fonts, '\n'), 2 + 2) << fonts;
+}
+
+TEST_F(WatermarkCommand, APictureNeedsNoPageNumber) {
+  Write("blue.pdf", PagesPdf("0 0 1 rg 0 0 200 300 re f"));
+  RunProgram({"pdftoppm", "-tiff", "-singlefile", "-r", "9", "blue.pdf", "logo"});
+  Convert({"Title=Logo\nType=1\nFileName=logo.tif\nUnit=1\nAnchor=4\nXOffset=10\nWidth=20\n"
+           "Height=10\nbKeepRatio=0"},
+          "WMONFIRSTPG=1");
+  EXPECT_TRUE(IsAbout(InkOf(Render(kResult)), {28, 272, 85, 300}));
+  EXPECT_EQ(InkOf(Render(kResult, 2)), Area{});
+}
+
+TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
+  Write("broken.png", "\x89PNG\r\n\x1a\nbroken");
+  const Outcome outcome =
+      Convert({"Title=All\nType=3\nInclude=Gone,Broken,Beyond,Odd",
+               "Title=Gone\nType=1\nFileName=gone.png", "Title=Broken\nType=1\nFileName=broken.png",
+               "Title=Beyond\nType=2\nFileName=in.pdf\nPageIdentifier=3",
+               "Title=Odd\nType=0\nText=I\nTextColor=255,0\nAnchor=77\nXOffset=nan\nTextSize=999"});
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png"), HasSubstr("broken.png"),
+                                 HasSubstr("in.pdf: there is no page 3")));
+  EXPECT_EQ(Render(kResult).At(100, 150), (Color{255, 0, 120}));
+}
+
+TEST_F(WatermarkCommand, AnUnusableItemStampsNothing) {
+  for (const char* item : {"Type=0\nText=untitled", "Title=a\nText=untyped", "Title=a\nType=4",
+                           "Title=a\nType=3", "Title=a\nType=0", "\x01]["}) {
+    Convert({item});
+    EXPECT_EQ(InkOf(Render(kResult)), Area{}) << item;
+  }
+}
+
+}  // namespace
+}  // namespace ravelo::test

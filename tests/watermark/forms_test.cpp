@@ -1,0 +1,114 @@
+// What texts and pages look like as watermarks.
+#include "tests/watermark/stamping.h"
+
+namespace ravelo::test {
+namespace {
+
+using TextForm = Stamping;
+using PageForm = Stamping;
+
+TEST_F(TextForm, Styles) {
+  const auto render = [](uint32_t style, bool outline) {
+    WatermarkHandle bar = Text(u"I", 200);
+    SetTextStyle(bar, style);
+    SetTextOutlineOnly(bar, outline);
+    Stamp(PagesPdf(""), bar);
+    return Render(kOut);
+  };
+  const Picture regular = render(0, false);
+  const Area bar = InkOf(regular);
+  EXPECT_EQ(regular.At(100, 150), kRed);
+  EXPECT_TRUE(IsAbout(InkOf(render(kBold, false)),
+                      {bar.left - 2, bar.top - 2, bar.right + 2, bar.bottom + 2}));
+
+  const Area italic = InkOf(render(kItalic, false));
+  EXPECT_NEAR(italic.right - italic.left, bar.right - bar.left + (bar.bottom - bar.top) / 4, 2);
+
+  const Picture outline = render(kBold, true);
+  EXPECT_TRUE(IsAbout(InkOf(outline), bar));
+  EXPECT_EQ(outline.At(100, 150), kWhite);
+}
+
+TEST_F(TextForm, LinesAreAlignedOnTheSideOfTheAnchor) {
+  // Only the second line has ink.
+  const auto ink = [](uint32_t anchor) {
+    WatermarkHandle text = Text(u"                    \r\nH", 20);
+    SetWatermarkAnchor(text, anchor);
+    Stamp(PagesPdf("", {"/Rotate 90"}), text);
+    return InkOf(Render(kOut));
+  };
+  EXPECT_TRUE(IsAbout(ink(kAnchorTopLeft), {1, 26, 13, 41}, 2));
+  EXPECT_TRUE(IsAbout(ink(kAnchorTop), {144, 26, 156, 41}, 2));
+  EXPECT_TRUE(IsAbout(ink(kAnchorBottomRight), {287, 181, 299, 196}, 2));
+}
+
+TEST_F(TextForm, AnyScriptCanBeReadBackWhateverTheFont) {
+  for (const char16_t* font : {u"Arial", u"No Such Font", u""}) {
+    WatermarkHandle text = Text(u"éΩЖ機密－文書%P%", 14);
+    SetTextFont(text, font);
+    Stamp(PagesPdf("", {"", ""}), text);
+    EXPECT_EQ(PdfText(kOut, 2), "éΩЖ機密－文書2");
+    const Area ink = InkOf(Render(kOut, 2));
+    EXPECT_GT(ink.right - ink.left, 95);
+  }
+}
+
+TEST_F(TextForm, NumbersFollowTheRangeAndGoOnCounting) {
+  const std::string pdf = PagesPdf("", std::vector<std::string>(5));
+  WatermarkHandle text = Text(u"%P%/%N%:%B#1#3#2%:%B#1#25#3%", 12);
+  SetWatermarkPageRange(text, u"1-2,4");
+  Stamp(pdf, text);
+  EXPECT_EQ(PdfText(kOut), "1/4:III:y 2/4:IV:z 4/4:V:aa");
+  EXPECT_EQ(PdfText(kOut, 4), "");
+  Stamp(pdf, text);
+  EXPECT_EQ(PdfText(kOut, 2), "1/4:VI:ab");
+}
+
+TEST_F(TextForm, AnEmptyNumberOnTheLastPageCostsNoOtherPageItsOwn) {
+  WatermarkHandle countdown = Text(u"%B#1#2#2#-1%", 12);
+  Stamp(PagesPdf("", {"", "", ""}), countdown);
+  EXPECT_EQ(PdfText(kOut), "II I");
+}
+
+std::string Square(const std::string& color, const std::string& entries = "") {
+  return StreamObject(color + " rg 0 0 10 10 re f",
+                      "/Type /XObject /Subtype /Form /BBox [0 0 10 10] " + entries);
+}
+
+TEST_F(PageForm, ShowsAnnotationsAndNoHiddenLayer) {
+  const std::string source = PagesPdf(
+      "1 0 0 rg 0 0 100 100 re f /OC /Off BDC 0 1 0 rg 0 0 200 300 re f EMC /Hidden Do",
+      {"/Resources << /Properties << /Off 4 0 R >> /XObject << /Hidden 7 0 R >> >> /Annots [ "
+       "<< /Subtype /Link /Rect [0 0 200 300] >> 17 "
+       "<< /Subtype /Stamp /Rect [0 0 200 300] /F 2 /AP << /N 6 0 R >> >> "
+       "<< /Subtype /Stamp /Rect [60 60 70 70] /AP << /N 6 0 R >> >> "
+       "<< /Subtype /Widget /Rect [50 50 150 100] /AS /On /AP << /N << /On 5 0 R /Off 6 0 R >> >> "
+       ">> "
+       "<< /Subtype /Text /Rect [0 200 9 209] /IRT 4 0 R /AP << /N 6 0 R >> >> ]"},
+      "/OCProperties << /OCGs [4 0 R] /D << /OFF [4 0 R] >> >>",
+      {"<< /Type /OCG /Name (Off) >>", Square("0 0 1", "/Matrix [0 2 -1 0 7 7]"), Square("0 1 0"),
+       Square("0 1 0", "/OC 4 0 R")});
+  WatermarkHandle page = PageOf(source, 150, 100);
+  SetWatermarkAnchor(page, kAnchorTopLeft);
+  Stamp(PagesPdf(""), page);
+  const Picture picture = Render(kOut);
+  EXPECT_TRUE(IsAbout(AreaOf(picture, kRed), {0, 0, 100, 100}));
+  EXPECT_TRUE(IsAbout(AreaOf(picture, kBlue), {50, 0, 150, 50}));
+  EXPECT_EQ(CountOf(picture, kGreen), 0);
+}
+
+TEST_F(PageForm, StandsAsTheSourceIsShown) {
+  const std::string source =
+      PagesPdf("0 0 1 rg 20 40 30 60 re f", {"/Rotate 90 /CropBox [20 40 120 240]"});
+  WatermarkHandle page = PageOf(source, 200, 200);
+  SetImageMarkedAreaOnly(page, false);
+  Stamp(PagesPdf(""), page);
+  EXPECT_TRUE(IsAbout(InkOf(Render(kOut)), {0, 100, 60, 130}));
+
+  SetImageMarkedAreaOnly(page, true);
+  Stamp(PagesPdf(""), page);
+  EXPECT_TRUE(IsAbout(InkOf(Render(kOut)), {0, 100, 200, 200}));
+}
+
+}  // namespace
+}  // namespace ravelo::test
