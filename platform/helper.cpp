@@ -133,7 +133,8 @@ std::optional<Answer> HelperCall::Finish(Duration timeout, int abandon) {
 
 void EndIdleHelpers() { Idle().EndAll(); }
 
-void ServeRequests(const std::function<Answer(const Request&)>& serve, const std::function<void()>& tidy_up) {
+void ServeRequests(const std::function<Answer(const Request&)>& serve,
+                   const std::function<void()>& tidy_up) {
   // A child of ours that kept the channel open would hide our death from the caller.
   fcntl(kChannelDescriptor, F_SETFD, FD_CLOEXEC);
   const Channel channel{Descriptor(kChannelDescriptor)};

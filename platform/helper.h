@@ -54,7 +54,8 @@ void EndIdleHelpers();
 
 // A helper's main loop, which returns when the caller is gone. `tidy_up` runs after each answer,
 // when the caller no longer waits.
-void ServeRequests(const std::function<Answer(const Request&)>& serve,
- const std::function<void()>& tidy_up = [] {});
+void ServeRequests(
+    const std::function<Answer(const Request&)>& serve,
+    const std::function<void()>& tidy_up = [] {});
 
 }  // namespace ravelo

@@ -1,9 +1,9 @@
 #include "printing/image_road.h"
 
-#include "environment/list_files.h"
 #include "pdf/document/document_info.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/list_files.h"
 #include "platform/paths.h"
 #include "printing/print_job.h"
 #include "ravelo/errors.h"

@@ -38,8 +38,9 @@ Answer Print(const std::string& file, const std::string& password, bool use_addi
   if (!printed_document) return Outcome(false);
   // The add-in's file holds this job's options only until the driver reports the start.
   const AddinOptions addin = use_addin ? ReadAddinOptions() : AddinOptions();
-  return Outcome(driver::PrintToDefaultPrinter(
-      [&](const driver::OutputSettings& output) { return ExportPdf(*printed_document, output, addin); }));
+  return Outcome(driver::PrintToDefaultPrinter([&](const driver::OutputSettings& output) {
+    return ExportPdf(*printed_document, output, addin);
+  }));
 }
 
 Answer Export(const Request& request) {
