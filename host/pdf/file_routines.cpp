@@ -1,7 +1,4 @@
 // Paths, files and read streams.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -57,16 +54,8 @@ ASText ASFileSysGetPathText(ASPathName path) { return new ASTextRec{path->path};
 
 void ASFileSysReleasePath(ASPathName path) { delete path; }
 
-Descriptor OpenForWriting(const std::u16string& path, bool create) {
-  const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (create ? O_CREAT : 0);
-  Descriptor file(open(WideToUtf8(path).c_str(), flags, DEFFILEMODE));
-  if (!file) FailWithErrno();
-  return file;
-}
-
-ASFile ASFileSysOpenFile(ASFileSys, ASPathName path, uint16_t mode) {
-  Descriptor file = mode & kASFileWrite ? OpenForWriting(path->path, mode & kASFileCreate)
-                                        : OpenForReading(path->path);
+ASFile ASFileSysOpenFile(ASFileSys, ASPathName path) {
+  Descriptor file = OpenForReading(path->path);
   if (!file) ThrowLastError();
   return new ASFileRec{path->path, std::move(file)};
 }

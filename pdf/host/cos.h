@@ -44,7 +44,6 @@ class CosObject {
   int Length() const;
   CosObject At(int index) const { return host::CosArrayGet(handle_, index); }
   std::vector<CosObject> Items() const;
-  void Prepend(CosObject value) const { host::CosArrayInsert(handle_, 0, value); }
   void Append(CosObject value) const { host::CosArrayInsert(handle_, INT32_MAX, value); }
 
  private:

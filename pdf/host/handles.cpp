@@ -8,9 +8,8 @@ HostPath MakeHostPath(const std::u16string& path) {
       host::ASGetDefaultFileSys(), host::ASAtomFromString("DIPathWithASText"), text.get()));
 }
 
-HostFile OpenHostFile(const std::u16string& path, uint16_t mode) {
-  return HostFile(
-      host::ASFileSysOpenFile(host::ASGetDefaultFileSys(), MakeHostPath(path).get(), mode));
+HostFile OpenHostFile(const std::u16string& path) {
+  return HostFile(host::ASFileSysOpenFile(host::ASGetDefaultFileSys(), MakeHostPath(path).get()));
 }
 
 std::string ToPdfText(const std::u16string& text) {

@@ -31,7 +31,7 @@ using HostTextRuns = HostHandle<TextRunRecord*, host::PDTextRunsRelease>;
 
 // A path of the default file system.
 HostPath MakeHostPath(const std::u16string& path);
-HostFile OpenHostFile(const std::u16string& path, uint16_t mode);
+HostFile OpenHostFile(const std::u16string& path);
 
 // Between wide text and the bytes of a PDF text string.
 std::string ToPdfText(const std::u16string& text);

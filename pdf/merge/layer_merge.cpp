@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pdf/merge/optional_content.h"
-
 namespace ravelo {
 namespace {
 
@@ -37,12 +35,12 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
       if (!PlacePageAsForm(page.get(), layer, forms, sheet)) return false;
     }
   }
-  CopyOCProperties(target, CosDocument(source));
+  const CosObject own_order = CopyOCProperties(target, CosDocument(source));
   if (entries_from_source) {
     CopyInfoEntries(CosDocument(source), target);
     CopyCatalogEntries(source, target);
   }
-  AddLayerOcg(target, layer);
+  layers_.push_back({layer, own_order});
   sheets_ = std::move(sheets);
   return true;
 }
@@ -104,8 +102,9 @@ void CMerge::CopyCatalogEntries(PDDoc source, CosDocument result) {
   }
 }
 
-void CMerge::WritePages(PDDoc result) const {
+void CMerge::Finish(PDDoc result) const {
   const CosDocument target(result);
+  AddLayerOcgs(target, layers_);
   int last = kPDBeforeFirstPage;
   for (const Sheet& sheet : sheets_) {
     std::vector<CosObject> forms;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/merge/form_builder.h"
+#include "pdf/merge/optional_content.h"
 
 namespace ravelo {
 
@@ -22,7 +23,8 @@ class CMerge {
   // document information and the way in which it opens. After a failure nothing of it is shown.
   bool MergeDocs(PDDoc result, PDDoc source, bool entries_from_source);
 
-  void WritePages(PDDoc result) const;
+  // Gives the result its pages and lists its layers.
+  void Finish(PDDoc result) const;
 
  private:
   // A page of the result: the newest source's page over those of the earlier ones. One of the two
@@ -51,6 +53,7 @@ class CMerge {
 
   LayerAlignment alignment_;
   bool repeat_last_page_;
+  std::vector<SourceLayer> layers_;
   std::vector<Sheet> sheets_;
   std::optional<OpenPage> open_page_;
 };

@@ -90,7 +90,7 @@ PdfDocument MergeList::MergeFilesAsLayers(std::string_view placement, bool repea
                                           const CombineEventTable* events) {
   CMerge merge(LayerAlignment::Parse(placement), repeat_last_page);
   return Merge(events, {.add = std::bind_front(&CMerge::MergeDocs, &merge),
-                        .finish = std::bind_front(&CMerge::WritePages, &merge)});
+                        .finish = std::bind_front(&CMerge::Finish, &merge)});
 }
 
 PdfDocument MergeList::Merge(const CombineEventTable* given_events, const Steps& steps) {

@@ -32,6 +32,13 @@ void AppendArrayEntries(CosObject dest, const char* key, const std::vector<CosOb
   }
 }
 
+void PrependArrayEntries(CosObject dest, const char* key, const std::vector<CosObject>& entries) {
+  const CosObject joined = DocumentOf(dest).NewArray();
+  for (const CosObject entry : entries) joined.Append(entry);
+  for (const CosObject entry : dest.Get(key).Items()) joined.Append(entry);
+  dest.Put(key, joined);
+}
+
 // Adds a name, or the names in an array, unless the list has them.
 void CollectNames(CosObject value, std::vector<std::string>& names) {
   for (const CosObject item : value.IsArray() ? value.Items() : std::vector{value}) {
@@ -80,14 +87,6 @@ CosObject NewLayerOcg(CosDocument document) {
                           Storage::kIndirect);
 }
 
-void AddLayerOcg(CosDocument document, CosObject layer) {
-  const CosObject properties = GetOrCreateDict(document.Root(), "OCProperties");
-  GetOrCreateArray(properties, "OCGs").Prepend(layer);
-  const CosObject configuration = GetOrCreateDict(properties, "D");
-  GetOrCreateArray(configuration, "ON").Prepend(layer);
-  GetOrCreateArray(configuration, "Order").Prepend(layer);
-}
-
 void MarkFormWithOcg(CosObject form, CosObject layer) {
   const CosDocument document = DocumentOf(form);
   InternalCheck(form.IsStream(), u"CosStream == CosObjGetType(xobj)");
@@ -95,23 +94,37 @@ void MarkFormWithOcg(CosObject form, CosObject layer) {
                                   Storage::kIndirect));
 }
 
-void CopyOCProperties(CosDocument target, CosDocument source) {
+CosObject CopyOCProperties(CosDocument target, CosDocument source) {
   const CosObject from = source.Root().Get("OCProperties");
-  if (!from.IsDict()) return;
+  if (!from.IsDict()) return {};
   const CosObject properties = GetOrCreateDict(target.Root(), "OCProperties");
   AppendArrayEntries(properties, "OCGs", from.Get("OCGs").Items());
 
   const CosObject from_configuration = from.Get("D");
-  if (!from_configuration.IsDict()) return;
+  if (!from_configuration.IsDict()) return {};
   const CosObject configuration = GetOrCreateDict(properties, "D");
   MergeIntent(configuration, from_configuration);
   for (const char* key : {"ON", "OFF", "AS", "RBGroups", "Locked"}) {
     AppendArrayEntries(configuration, key, from_configuration.Get(key).Items());
   }
   AppendArrayEntries(configuration, "OFF", OffByBaseState(from));
-  if (const CosObject order = from_configuration.Get("Order"); order.IsArray()) {
-    GetOrCreateArray(configuration, "Order").Prepend(target.Import(order));
+  const CosObject order = from_configuration.Get("Order");
+  return order.IsArray() ? target.Import(order) : CosObject();
+}
+
+void AddLayerOcgs(CosDocument document, const std::vector<SourceLayer>& layers) {
+  std::vector<CosObject> newest_first;
+  std::vector<CosObject> order;
+  for (auto source = layers.rbegin(); source != layers.rend(); ++source) {
+    newest_first.push_back(source->layer);
+    order.push_back(source->layer);
+    if (!source->own_order.IsNull()) order.push_back(source->own_order);
   }
+  const CosObject properties = GetOrCreateDict(document.Root(), "OCProperties");
+  const CosObject configuration = GetOrCreateDict(properties, "D");
+  PrependArrayEntries(properties, "OCGs", newest_first);
+  PrependArrayEntries(configuration, "ON", newest_first);
+  PrependArrayEntries(configuration, "Order", order);
 }
 
 }  // namespace ravelo

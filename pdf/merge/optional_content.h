@@ -1,6 +1,8 @@
 // The layers of a layered document. Every call may throw a HostError.
 #pragma once
 
+#include <vector>
+
 #include "pdf/host/cos.h"
 
 namespace ravelo {
@@ -9,13 +11,17 @@ namespace ravelo {
 // through all merges of the process.
 CosObject NewLayerOcg(CosDocument document);
 
-// Lists the layer before all others, switched on.
-void AddLayerOcg(CosDocument document, CosObject layer);
-
 void MarkFormWithOcg(CosObject form, CosObject layer);
 
-// Adds the source's own layers with their settings. Viewers show them as the children of the layer
-// that is added next.
-void CopyOCProperties(CosDocument target, CosDocument source);
+// Adds the source's own layers with their settings, except for their order, which is the answer.
+CosObject CopyOCProperties(CosDocument target, CosDocument source);
+
+struct SourceLayer {
+  CosObject layer;
+  CosObject own_order;  // Viewers show it as the layer's children. Null when there is none.
+};
+
+// Lists the layers before all others, the last of them first, and switches them on.
+void AddLayerOcgs(CosDocument document, const std::vector<SourceLayer>& layers);
 
 }  // namespace ravelo

@@ -24,7 +24,7 @@ CosObject NewEmbeddedFileStream(CosDocument document, const std::u16string& path
                                    {"CreationDate", NewPdfDateString(document, info.created)}})},
   });
   if (HasExtension(path, {u".pdf"})) attributes.Put("Subtype", document.NewName("application/pdf"));
-  const HostFile file = OpenHostFile(path, kASFileRead);
+  const HostFile file = OpenHostFile(path);
   const HostStream bytes(host::ASFileStmRdOpen(file.get()));
   return host::CosNewStream(document.handle(), bytes.get(), true, attributes);
 }

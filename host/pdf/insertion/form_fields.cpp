@@ -152,6 +152,9 @@ void BringFormFields(Transfer& transfer) {
   if (roots.empty()) return;
   const Objects calculation_order = transfer.CopyItems(Get(form, "/CO"));
   Object resources = transfer.Copy(Get(form, "/DR"));
+  if (resources.isDictionary() && !resources.isIndirect()) {
+    resources = transfer.target().pdf().makeIndirectObject(resources);  // Many may share it.
+  }
   for (const Object& widget : widgets) LendResources(widget, resources);
   for (Object root : roots) {
     for (const char* key : kDefaultsOfFields) {

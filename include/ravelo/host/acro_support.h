@@ -3,9 +3,6 @@
 
 #include "ravelo/host/core.h"
 
-/* The modes of ASFileSysOpenFile, which combine. */
-enum { kASFileRead = 1, kASFileWrite = 2, kASFileCreate = 4 };
-
 typedef struct AcroSupportTable {
   void (*ASfree)(void* block);
 
@@ -29,7 +26,8 @@ typedef struct AcroSupportTable {
   ASText (*ASFileSysGetPathText)(ASPathName path);
   void (*ASFileSysReleasePath)(ASPathName path);
 
-  ASFile (*ASFileSysOpenFile)(ASFileSys fileSys, ASPathName path, uint16_t mode);
+  /* For reading. */
+  ASFile (*ASFileSysOpenFile)(ASFileSys fileSys, ASPathName path);
   ASPathName (*ASFileAcquirePathName)(ASFile file);
   void (*ASFileClose)(ASFile file);
 
