@@ -25,7 +25,7 @@ std::optional<EditedFile> EditedFile::Open(Text path) {
 
 bool EditedFile::Save(FileAccess access) const {
   if (IsSameFile(path, defaults_path)) return Fail(kAccessDenied, "it holds the defaults");
-  if (!CanReplace(path)) return Fail(kAccessDenied, "it is read-only, or its folder is");
+  if (!CanReplace(path)) return Fail(kAccessDenied, "the file or its folder cannot be written");
   return ini.Save(path, access);
 }
 
