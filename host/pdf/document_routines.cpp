@@ -1,8 +1,7 @@
 // Creating, opening, saving and closing documents.
-#include <qpdf/QUtil.hh>
-
 #include "host/pdf/atoms.h"
 #include "host/pdf/document.h"
+#include "host/pdf/objects.h"
 #include "host/pdf/reading.h"
 #include "host/pdf/security.h"
 #include "host/pdf/tables.h"
@@ -15,9 +14,9 @@ PDDoc PDDocCreate() {
   auto document = std::make_unique<Document>();
   document->Unlock(NewEmptyPdf());
   QPDF& pdf = document->pdf();
-  const std::string now = QUtil::qpdf_time_to_pdf_time(QUtil::get_current_qpdf_time());
-  pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(QPDFObjectHandle::newDictionary(
-                                           {{"/CreationDate", QPDFObjectHandle::newString(now)}})));
+  pdf.getTrailer().replaceKey(
+      "/Info",
+      pdf.makeIndirectObject(QPDFObjectHandle::newDictionary({{"/CreationDate", NewDate()}})));
   return document.release();
 }
 

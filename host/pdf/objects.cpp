@@ -1,5 +1,8 @@
 #include "host/pdf/objects.h"
 
+#include <mutex>
+#include <qpdf/QUtil.hh>
+
 namespace ravelo::pdfhost {
 
 Object Get(Object dictionary, const std::string& key) {
@@ -46,6 +49,13 @@ void Append(Object dictionary, const std::string& key, const Objects& items) {
   if (!Get(dictionary, key).isArray()) dictionary.replaceKey(key, Object::newArray());
   Object array = dictionary.getKey(key);
   for (const Object& item : items) array.appendItem(item);
+}
+
+Object NewDate() {
+  // qpdf sets the process's time zone anew each time, and then reads it from globals.
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
+  return Object::newString(QUtil::qpdf_time_to_pdf_time(QUtil::get_current_qpdf_time()));
 }
 
 }  // namespace ravelo::pdfhost

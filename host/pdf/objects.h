@@ -32,6 +32,9 @@ Object OwnDictionary(Object holder, const std::string& key, Object shared);
 // Adds to the array under that key, which is made when there is something to add.
 void Append(Object dictionary, const std::string& key, const Objects& items);
 
+// A date string of the present moment.
+Object NewDate();
+
 // Keeps a walk from going round in circles.
 class Visits {
  public:

@@ -89,8 +89,10 @@ bool Export(Image& picture, KitImage& image, ExceptionInfo& problem) {
 }  // namespace
 
 RAVELO_API void MagickDecode(const MagickRequest& request, KitImage& image) {
-  static std::once_flag started;
-  std::call_once(started, StartMagick);
+  // ImageMagick keeps settings and lazily loaded tables for the whole process.
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
+  if (!IsMagickCoreInstantiated()) StartMagick();
 
   const Owned<ExceptionInfo, DestroyExceptionInfo> problem(AcquireExceptionInfo());
   const auto picture = Read(request, *problem);

@@ -12,7 +12,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using PageWriter = ImageTest;
 
-int Noise(int x) { return static_cast<uint32_t>(x * x) * 2654435761u >> 24; }
+int Noise(int x) { return 2654435761u * x * x >> 24; }
 
 std::string RowOf(int width, const std::function<int(int)>& sample) {
   std::string row;

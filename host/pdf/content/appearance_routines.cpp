@@ -1,8 +1,7 @@
 // What a page shows: its layers, its marks and its annotations.
-#include <qpdf/QUtil.hh>
-
 #include "host/pdf/content/marked_area.h"
 #include "host/pdf/document.h"
+#include "host/pdf/objects.h"
 #include "host/pdf/tables.h"
 
 namespace ravelo::pdfhost {
@@ -27,9 +26,7 @@ ASFixedRect PDPageGetBBox(PDPage page) {
 
 void PDPageNotifyContentsChanged(PDPage page) {
   if (!page->object.hasKey("/LastModified")) return;
-  page->object.replaceKey(
-      "/LastModified",
-      Object::newString(QUtil::qpdf_time_to_pdf_time(QUtil::get_current_qpdf_time())));
+  page->object.replaceKey("/LastModified", NewDate());
 }
 
 ASInt32 PDPageGetNumAnnots(PDPage page) {
