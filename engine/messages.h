@@ -31,6 +31,7 @@ enum class Message {
   kGrayLeftOut = 200,       // Source.
   kMrcLeftOut = 201,        // Source.
   kWatermarkLeftOut = 202,  // Destination.
+  kSecurityLeftOut = 203,   // Destination.
 };
 
 }  // namespace ravelo

@@ -96,6 +96,13 @@ TEST_F(Security, PdfAIsNeverEncrypted) {
   EXPECT_TRUE(IsSoundPdf(kResult));
 }
 
+TEST_F(Security, AMissingItemIsLeftOutButNotInSilence) {
+  Write("security.ini", "[General]\nCount=1\n[Control 1]\nTitle=\n");
+  const Outcome outcome = Convert("SECURITYINI=security.ini\nSECURITYSECTION=1");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.err, HasSubstr("without a password"));
+}
+
 TEST_F(Security, AFileThatCannotBeProtectedIsNotDone) {
   Write("in.pdf", SamplePdf({}));
   EXPECT_EQ(Protect("OpenPassword=user").status, 1);
