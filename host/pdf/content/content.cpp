@@ -1,6 +1,6 @@
 #include "host/pdf/content/content.h"
 
-#include "host/pdf/content/stored_element.h"
+#include "host/pdf/content/listing.h"
 #include "host/pdf/streams.h"
 
 namespace ravelo::pdfhost {
@@ -10,8 +10,6 @@ Content::Content(std::shared_ptr<StoredContent> stored, NewElements before, NewE
       stored_(std::move(stored)),
       before_(std::move(before)),
       after_(std::move(after)) {}
-
-Content::~Content() = default;
 
 std::unique_ptr<Content> Content::Inner(std::shared_ptr<StoredContent> stored,
                                         std::optional<StoredElements> elements) {

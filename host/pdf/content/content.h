@@ -9,15 +9,11 @@
 
 namespace ravelo::pdfhost {
 
-class StoredElement;
-using StoredElements = std::vector<std::unique_ptr<StoredElement>>;
-
 // Stored content, if any, between the elements that were added before and after it.
 class Content : public PDEObjectRec {
  public:
   explicit Content(std::shared_ptr<StoredContent> stored = {}, NewElements before = {},
                    NewElements after = {});
-  ~Content() override;
 
   // The content of a stored form or container: elements can be removed from it, but none added.
   // Without a list, the elements are all of `stored`.

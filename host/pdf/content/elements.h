@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/pdf/content/content_writer.h"
+#include "host/pdf/content/operations.h"
 #include "host/pdf/content/pde_objects.h"
 
 namespace ravelo::pdfhost {
@@ -20,6 +21,19 @@ class Element : public PDEObjectRec {
   // The XObject of a form.
   virtual CosObj XObject() const { return {}; }
 };
+
+// One painting operation of a stored content, or the marked content of a layer.
+class StoredElement : public Element {
+ public:
+  StoredElement(PDEType element_type, Span span) : Element(element_type), span_(span) {}
+
+  Span span() const { return span_; }
+
+ private:
+  Span span_;
+};
+
+using StoredElements = std::vector<std::unique_ptr<StoredElement>>;
 
 // One that the caller made.
 class NewElement : public Element {

@@ -1,5 +1,6 @@
-#include "host/pdf/content/stored_element.h"
+#include "host/pdf/content/listing.h"
 
+#include "host/pdf/content/content.h"
 #include "host/pdf/content/resources.h"
 
 namespace ravelo::pdfhost {
