@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "pdf/document/open.h"
-#include "pdf/host/handles.h"
+#include "pdf/watermark/page_form.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ravelo/pdf_host.h"
@@ -35,19 +35,6 @@ PdfDocument OpenPage(const std::string& bytes) {
   return OpenPdfWithPasswordProcs(u"/proc/self/fd/" + IntToWString(file.get()));
 }
 
-void RemoveHidden(PDEContent content, PDOCContext context) {
-  for (int i = content ? host::PDEContentGetNumElems(content) : 0; i-- > 0;) {
-    const PDEElement element = host::PDEContentGetElem(content, i);
-    if (!host::PDEElementIsVisible(element, context)) {
-      host::PDEContentRemoveElem(content, i);
-    } else if (host::PDEObjectGetType(element) == kPDEForm) {
-      RemoveHidden(host::PDEFormGetContent(element), context);
-    } else if (host::PDEObjectGetType(element) == kPDEContainer) {
-      RemoveHidden(host::PDEContainerGetContent(element), context);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace ravelo
 
@@ -57,10 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PdfDocument source = OpenPage(std::string(reinterpret_cast<const char*>(data), size));
   if (!source) return 0;
   const PdfDocument target(host::PDDocCreate());
-  const HostPage page(host::PDDocAcquirePage(source.get(), 0));
-  const HostPageContent content(host::PDPageAcquirePDEContent(page.get()));
-  RemoveHidden(content.get(), host::PDDocGetOCContext(source.get()));
-  host::PDEContentToCosObj(content.get(), host::PDPageGetBBox(page.get()),
-                           host::PDDocGetCosDoc(target.get()));
+  CopyPageToForm(target.get(), source.get(), 0, true);
   return 0;
 }

@@ -9,13 +9,6 @@ ASFixed ASFloatToFixed(double value) { return ToFixed(value); }
 
 double ASFixedToFloat(ASFixed value) { return FromFixed(value); }
 
-ASFixed ASFixedMul(ASFixed a, ASFixed b) { return ToFixed(FromFixed(a) * FromFixed(b)); }
-
-ASFixed ASFixedDiv(ASFixed a, ASFixed b) {
-  if (b == 0) return a < 0 ? INT32_MIN : INT32_MAX;
-  return ToFixed(FromFixed(a) / FromFixed(b));
-}
-
 ASFixedMatrix ASFixedMatrixConcat(ASFixedMatrix second, ASFixedMatrix first) {
   return ToFixed(Then(FromFixed(first), FromFixed(second)));
 }
@@ -38,8 +31,6 @@ ASFixedRect ASFixedMatrixTransformRect(ASFixedMatrix matrix, ASFixedRect rectang
 void OfferFixedRoutines(Tables& tables) {
   RAVELO_OFFER(tables.acro_support, ASFloatToFixed);
   RAVELO_OFFER(tables.acro_support, ASFixedToFloat);
-  RAVELO_OFFER(tables.acro_support, ASFixedMul);
-  RAVELO_OFFER(tables.acro_support, ASFixedDiv);
   RAVELO_OFFER(tables.acro_support, ASFixedMatrixConcat);
   RAVELO_OFFER(tables.acro_support, ASFixedMatrixInvert);
   RAVELO_OFFER(tables.acro_support, ASFixedMatrixTransformRect);

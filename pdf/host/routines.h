@@ -15,8 +15,6 @@ RAVELO_ROUTINE(CoreTable, ASAtomGetString);
 RAVELO_ROUTINE(AcroSupportTable, ASfree);
 RAVELO_ROUTINE(AcroSupportTable, ASFloatToFixed);
 RAVELO_ROUTINE(AcroSupportTable, ASFixedToFloat);
-RAVELO_ROUTINE(AcroSupportTable, ASFixedMul);
-RAVELO_ROUTINE(AcroSupportTable, ASFixedDiv);
 RAVELO_ROUTINE(AcroSupportTable, ASFixedMatrixConcat);
 RAVELO_ROUTINE(AcroSupportTable, ASFixedMatrixInvert);
 RAVELO_ROUTINE(AcroSupportTable, ASFixedMatrixTransformRect);

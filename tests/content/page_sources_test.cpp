@@ -1,4 +1,5 @@
 // A page as the source of a form: its layers, its marks and its annotations.
+#include "pdf/watermark/page_form.h"
 #include "tests/content/drawing.h"
 #include "tests/support/hosted.h"
 #include "tests/support/sample_pdf.h"
@@ -26,29 +27,12 @@ std::string Form(const std::string& content, const std::string& entries = "") {
   return StreamObject(content, "/Subtype /Form /BBox [0 0 100 100] " + entries);
 }
 
-void RemoveHidden(PDEContent content, PDOCContext context) {
-  for (int i = content ? host::PDEContentGetNumElems(content) : 0; i-- > 0;) {
-    const PDEElement element = host::PDEContentGetElem(content, i);
-    if (!host::PDEElementIsVisible(element, context)) {
-      host::PDEContentRemoveElem(content, i);
-    } else if (host::PDEObjectGetType(element) == kPDEForm) {
-      RemoveHidden(host::PDEFormGetContent(element), context);
-    } else if (host::PDEObjectGetType(element) == kPDEContainer) {
-      RemoveHidden(host::PDEContainerGetContent(element), context);
-    }
-  }
-}
-
 // What the sheet in "in.pdf" shows goes onto a blank one in "out.pdf".
 void CopyVisible(const Sheet& sheet) {
   const PdfDocument target = Open("blank.pdf", Sheet().Pdf());
   {
     const PdfDocument source = Open("in.pdf", sheet.Pdf());
-    const HostPage page(host::PDDocAcquirePage(source.get(), 0));
-    const HostPageContent content(host::PDPageAcquirePDEContent(page.get()));
-    RemoveHidden(content.get(), host::PDDocGetOCContext(source.get()));
-    const CosObj form = host::PDEContentToCosObj(content.get(), host::PDPageGetCropBox(page.get()),
-                                                 host::PDDocGetCosDoc(target.get()));
+    const CosObject form = CopyPageToForm(target.get(), source.get(), 0, false);
     Place(target.get(), 0, kPDEAfterLast, form, Shift(0, 0));
   }
   Save(target.get(), "out.pdf");

@@ -119,12 +119,7 @@ void EmbeddedFont::WriteToUnicode() {
 
 void EmbeddedFont::WriteProgram() {
   std::set<uint16_t> glyphs = {0};
-  std::string cid_set(used_.rbegin()->first / 8 + 1, '\0');
-  cid_set[0] = '\x80';
-  for (const auto& [cid, letter] : used_) {
-    glyphs.insert(letter.glyph->index);
-    cid_set[cid / 8] |= static_cast<char>(0x80 >> cid % 8);
-  }
+  for (const auto& [cid, letter] : used_) glyphs.insert(letter.glyph->index);
   const std::string program = face_.Subset(glyphs);
   Object file = NewCompactStream(document_, program);
   if (face_.description().cff) {
@@ -134,7 +129,6 @@ void EmbeddedFont::WriteProgram() {
     file.getDict().replaceKey("/Length1", Object::newInteger(std::ssize(program)));
     descriptor_.replaceKey("/FontFile2", file);
   }
-  descriptor_.replaceKey("/CIDSet", NewCompactStream(document_, cid_set));  // PDF/A asks for it.
 
   const std::string name = "/" + SubsetTag(program) + "+" + face_.description().name;
   descriptor_.replaceKey("/FontName", Object::newName(name));

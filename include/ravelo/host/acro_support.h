@@ -9,9 +9,6 @@ typedef struct AcroSupportTable {
   /* Rounds to the nearest value, and saturates. */
   ASFixed (*ASFloatToFixed)(double value);
   double (*ASFixedToFloat)(ASFixed value);
-  /* These round and saturate too; so does a division by 0. */
-  ASFixed (*ASFixedMul)(ASFixed a, ASFixed b);
-  ASFixed (*ASFixedDiv)(ASFixed a, ASFixed b);
   /* The matrix that applies `first`, and then `second`. */
   ASFixedMatrix (*ASFixedMatrixConcat)(ASFixedMatrix second, ASFixedMatrix first);
   /* All zeros for a matrix that has no inverse. */
