@@ -119,6 +119,8 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
   if (!file) ThrowLastError();
   FileOutlet outlet(file.descriptor());
 
+  // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
+  pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
   QPDFWriter writer(pdf);
   writer.setOutputPipeline(&outlet);
   writer.setDecodeLevel(qpdf_dl_none);

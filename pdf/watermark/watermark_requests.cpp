@@ -73,8 +73,9 @@ Source OpenSource(int type, const std::u16string& path) {
 
 // The reason is shown after the name of the result, so it has to say which file it is about.
 bool FailWithSource(const std::u16string& path) {
-  const auto [code, detail] = LastError();
-  const std::string reason = detail.empty() ? WideToUtf8(GetSystemErrorText(code)) : detail;
+  auto [code, reason] = LastError();
+  if (code == PDFOPEN_E_BAD_PASSWORD) reason = "it is protected by a password";
+  if (reason.empty()) reason = WideToUtf8(GetSystemErrorText(code));
   return Fail(code, WideToUtf8(path) + ": " + (reason.empty() ? "it cannot be read" : reason));
 }
 

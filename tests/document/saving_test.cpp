@@ -64,7 +64,9 @@ TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
 TEST_F(Saving, ABrokenCrossReferenceTableIsRepaired) {
   std::string source = Read("in.pdf");
   source.insert(source.find("1 0 obj"), "% these bytes move every object\n");
-  for (const std::string& damaged : {source, source.substr(0, source.rfind("startxref"))}) {
+  const std::string without_size = std::string(source).replace(source.rfind("/Size"), 5, "/Lost");
+  for (const std::string& damaged :
+       {source, source.substr(0, source.rfind("startxref")), without_size}) {
     Write("in.pdf", damaged);
     ASSERT_EQ(Convert("").status, 0);
     EXPECT_TRUE(IsSoundPdf(kResult));
