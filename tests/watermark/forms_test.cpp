@@ -1,4 +1,7 @@
 // What texts and pages look like as watermarks.
+#include <thread>
+
+#include "pdf/document/save.h"
 #include "tests/watermark/stamping.h"
 
 namespace ravelo::test {
@@ -68,6 +71,21 @@ TEST_F(TextForm, AnEmptyNumberOnTheLastPageCostsNoOtherPageItsOwn) {
   WatermarkHandle countdown = Text(u"%B#1#2#2#-1%", 12);
   Stamp(PagesPdf("", {"", "", ""}), countdown);
   EXPECT_EQ(PdfText(kOut), "II I");
+}
+
+TEST_F(TextForm, ThreadsStampTheirOwnDocuments) {
+  const std::string names[] = {"a.pdf", "b.pdf", "c.pdf", "d.pdf"};
+  std::vector<std::jthread> threads;
+  for (const std::string& name : names) {
+    threads.emplace_back([&name] {
+      const PdfDocument document = Open(name, PagesPdf("", {"", ""}));
+      WatermarkHandle text = Text(u"%FileName%文%B%", 12);
+      EXPECT_EQ(ApplyWatermark(document.get(), text, nullptr), kWatermarkDone);
+      EXPECT_TRUE(SavePdfDocument(document.get()));
+    });
+  }
+  threads.clear();
+  for (const std::string& name : names) EXPECT_EQ(PdfText(name, 2), name + "文000002");
 }
 
 std::string Square(const std::string& color, const std::string& entries = "") {
