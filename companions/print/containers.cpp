@@ -15,6 +15,15 @@ constexpr const char* kSummaryProperties[] = {
     GSF_META_NAME_LAST_SAVED_BY, GSF_META_NAME_EDITING_DURATION, GSF_META_NAME_DATE_CREATED,
     GSF_META_NAME_DATE_MODIFIED, GSF_META_NAME_GENERATOR};
 
+constexpr const char* kMainStreams[] = {
+    "WordDocument",       "Workbook",        "Book", "PowerPoint Document", "VisioDocument",
+    "PerfectOffice_MAIN", "EncryptedPackage"};
+
+bool IsMainStream(const char* name) {
+  return std::ranges::any_of(kMainStreams,
+                             [&](const char* main) { return g_ascii_strcasecmp(name, main) == 0; });
+}
+
 GsfInfile* OpenStorage(std::string_view bytes) {
   const Owned<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                                    std::ssize(bytes), false));
@@ -38,11 +47,17 @@ bool IsStructuredStorage(std::string_view bytes) {
 bool IsWholeStorage(std::string_view bytes) {
   const Owned<GsfInfile> storage(OpenStorage(bytes));
   const int count = storage ? gsf_infile_num_children(storage.get()) : 0;
+  // A stream that is longer than what is left of the file is not even listed.
+  bool has_main_stream = false;
   for (int i = 0; i < count; ++i) {
+    // The names of the streams that only describe the document begin with a control character.
+    const char* name = gsf_infile_name_by_index(storage.get(), i);
+    if (!name || g_ascii_iscntrl(name[0])) continue;
     const Owned<GsfInput> stream(gsf_infile_child_by_index(storage.get(), i));
     if (!stream || !CanReadStream(stream.get())) return false;
+    has_main_stream |= IsMainStream(name);
   }
-  return count > 0;
+  return has_main_stream;
 }
 
 bool LacksSummary(std::string_view bytes) {

@@ -7,7 +7,7 @@ namespace ravelo::office {
 
 bool IsStructuredStorage(std::string_view bytes);
 
-// Whether every stream can be read to its end, which a cut-off file does not allow.
+// Whether it holds a document whose streams can be read to their end, unlike a cut-off file's.
 bool IsWholeStorage(std::string_view bytes);
 
 // See LacksSummaryInformation in platform/office.h.

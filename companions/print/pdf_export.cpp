@@ -6,6 +6,7 @@
 
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/last_error.h"
 
 namespace ravelo::office {
 namespace {
@@ -72,7 +73,12 @@ std::optional<std::string> ExportPdf(const Document& document, const driver::Out
   };
   std::optional<std::string> pdf =
       document.Export("pdf", fmt::format("{{{}}}", fmt::join(options, ",")));
-  if (pdf) Label(*pdf, version);
+  if (!pdf) return std::nullopt;
+  if (!pdf->ends_with("%%EOF\n")) {
+    SetLastError(kGeneralFailure, "LibreOffice wrote only part of the pages");
+    return std::nullopt;
+  }
+  Label(*pdf, version);
   return pdf;
 }
 

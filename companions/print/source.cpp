@@ -39,8 +39,11 @@ bool HasSignature(std::string_view bytes) {
 
 // RTF, HTML and XML are often given the extension of the program that is to open them.
 bool IsMarkup(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
-  return text.starts_with("{\\rtf") || text.starts_with('<');
+  constexpr size_t kHeadSize = 4096;
+  constexpr std::u16string_view kMarks[] = {u"{\\rtf", u"<?xml", u"<!doctype", u"<html", u"<table"};
+  const std::u16string head = ToLower(Trim(Utf8ToWide(text.substr(0, kHeadSize))));
+  return (head.starts_with(u'<') || head.starts_with(u'{')) &&
+         std::ranges::any_of(kMarks, [&](auto mark) { return head.find(mark) != head.npos; });
 }
 
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }

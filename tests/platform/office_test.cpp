@@ -59,6 +59,7 @@ TEST_F(Office, RefusesWhatIsNotWhatItsExtensionSays) {
       {"noise.txt", noise},
       {"noise.html", noise},
       {"words.docx", "This is no document."},
+      {"angle.doc", "<neither is this"},
       {"cut.xlsx", "PK\x03\x04" + noise},
       {"cut.ppt", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + noise},
       {"cut.rtf", "{\\rtf1 Hello {\\b wor"},

@@ -13,6 +13,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+// One line, saved by LibreOffice as a Word 97 file with the password "sésame".
+constexpr char kLockedDocument[] = RAVELO_SOURCE_FOLDER "/tests/printing/locked.doc";
+
 constexpr char kTwoPages[] =
     R"({\rtf1{\stylesheet{\s1\outlinelevel0 heading 1;}}\s1\outlinelevel0 First\par\pard\page Second})";
 
@@ -49,7 +52,7 @@ TEST_F(Documents, WithAwkwardNamesArePrintedPageByPageAndBadOnesRefused) {
 }
 
 TEST_F(Documents, AreAskedAboutAndReportedByTheirName) {
-  Write("a.doc", Read(RAVELO_SOURCE_FOLDER "/tests/printing/locked.doc"));
+  Write("a.doc", Read(kLockedDocument));
   host.passwords = {"wrong", "sésame"};
   EXPECT_EQ(host.Run({"a.doc"}), kStatusDone);
   EXPECT_THAT(
@@ -59,6 +62,22 @@ TEST_F(Documents, AreAskedAboutAndReportedByTheirName) {
                   "progress 2 0", "Converted a.doc", "report a.doc 0", "Finishing out/a.pdf",
                   "Finished out/a.pdf", "done out/a.pdf", "The job is done", "end 0"));
   EXPECT_EQ(PdfText("out/a.pdf"), "Behind a password");
+}
+
+TEST_F(Documents, InAStorageNeedTheirMainStreamAndPresentationsTheirSummary) {
+  const auto without_stream = [](std::u16string_view name) {
+    std::string storage = Read(kLockedDocument);
+    const std::string_view entry(reinterpret_cast<const char*>(name.data()), 2 * name.size());
+    storage.at(storage.find(entry) + 2) = 'X';
+    return storage;
+  };
+  Write("lost.xls", without_stream(u"WordDocument"));
+  Write("bare.ppt", without_stream(u"\5SummaryInformation"));
+  Write("described.ppt", Read(kLockedDocument));
+  EXPECT_THAT(Ravelo({"convert", "lost.xls", "bare.ppt", "described.ppt", "-o", "out"}).err,
+              AllOf(HasSubstr("lost.xls: the document is cut off"),
+                    HasSubstr("bare.ppt: the presentation has no summary"),
+                    HasSubstr("described.ppt: the password is missing")));
 }
 
 TEST_F(Documents, FollowTheSetsVersionAndWordOptions) {
