@@ -1,12 +1,12 @@
 // The walks through a source's bookmarks, fields, layers and name trees, in all ways of joining.
 #include <sys/mman.h>
 
-#include "host/pdf/core_table.h"
 #include "pdf/host/tables.h"
 #include "pdf/merge/merge_list.h"
 #include "pdf/package/package_builder.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "ravelo/pdf_host.h"
 
 namespace ravelo {
 namespace {
@@ -20,7 +20,7 @@ MergeList Twice(const std::u16string& path) {
 }
 
 void Fuzz(std::string_view bytes) {
-  host::Bind(*pdfhost::GetCoreTable());
+  host::Bind(*GetCoreTable());
   const Descriptor file(memfd_create("source", MFD_CLOEXEC));
   WriteAll(file.get(), bytes);
   const std::u16string path = u"/proc/self/fd/" + IntToWString(file.get());
