@@ -56,6 +56,9 @@ TEST_F(PageSources, LoseWhatIsHiddenAndLookTheSame) {
       Layered("/A Do /B Do /A Do", "/XObject << /A 7 0 R /B 8 0 R /C 9 0 R /D 10 0 R >>",
               {Form("/C Do /D Do"), Form("1 0 0 1 40 40 cm /C Do /B Do"),
                Form(square + "/OC /Off BDC " + secret + "EMC"), Form(secret, "/OC 5 0 R")}),
+      // Forms borrow resources that they lack.
+      Layered("/A Do", "/XObject << /A 7 0 R /B 8 0 R /C 9 0 R >>",
+              {Form("/B Do", "/Resources << >>"), Form("/C Do"), Form(square)}),
       Layered(square + "/OC /Member BDC " + secret + "EMC", "",
               {"<< /Type /OCMD /OCGs [5 0 R 6 0 R] /P /AllOn >>"}),
       Layered("/OC /Member BDC " + square + "EMC", "",
@@ -91,6 +94,9 @@ TEST_F(PageSources, HaveTheMarkedAreaThatARendererPaints) {
       {"1 0 0 1 10 10 cm /A Do",
        "/XObject << /A 5 0 R >>",
        {Form("50 50 500 500 re f /A Do", "/Matrix [.5 0 0 1 0 20]")}},
+      {"/A Do",
+       "/XObject << /A 5 0 R /B 6 0 R >>",
+       {Form("/B Do", "/Resources << >>"), Form("9 9 9 9 re f")}},
       {"60 70 20 30 re W n /S sh",
        "/Shading << /S << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 200 0] "
        "/Function << /FunctionType 2 /Domain [0 1] /N 1 /C1 [.5] >> >> >>"},

@@ -1,6 +1,7 @@
 #include "host/pdf/content/page_additions.h"
 
 #include "host/pdf/content/resources.h"
+#include "host/pdf/content/used_resources.h"
 #include "host/pdf/streams.h"
 
 namespace ravelo::pdfhost {
@@ -67,8 +68,8 @@ Object PageAdditions::OwnResources(const Look& original) {
   for (const auto& [key, category] : shared.getDictAsMap()) {
     if (!IsLarge(category) || (key != "/XObject" && key != "/ExtGState")) continue;
     const std::optional<NameSet>& names = Enclose(original.contents).names;
-    if (names && !LendsResources(shared, *names))
-      own.replaceKey(key, UsedEntries(category, *names));
+    if (!names) continue;
+    own.replaceKey(key, Get(document_.Part<UsedResources>().Select(shared, *names), key));
   }
   return own;
 }

@@ -5,6 +5,7 @@
 #include "host/pdf/content/content_writer.h"
 #include "host/pdf/content/resources.h"
 #include "host/pdf/content/text_cursor.h"
+#include "host/pdf/content/used_resources.h"
 #include "host/pdf/errors.h"
 #include "host/pdf/streams.h"
 
@@ -84,8 +85,8 @@ StoredContent::Drawing StoredContent::Edited() {
   }
   const Survey survey(operations);
   survey.DropSurplusRestores(operations);
-  return {operations + survey.closers, UsedResources(resources_, survey.names),
-          Get(holder_, "/Group")};
+  return {operations + survey.closers,
+          document_.Part<UsedResources>().Select(resources_, survey.names), Get(holder_, "/Group")};
 }
 
 // All are mapped before anything is copied, because they may draw each other.
