@@ -1,5 +1,6 @@
 #include "host/pdf/tables.h"
 
+#include <qpdf/QPDFCryptoProvider.hh>
 #include <string_view>
 
 #include "host/pdf/atoms.h"
@@ -9,6 +10,10 @@ namespace ravelo::pdfhost {
 namespace {
 
 Tables FillTables() {
+  // qpdf sets its ciphers up on first use. That is safe on any thread, but ThreadSanitizer cannot
+  // see so inside the library, so it happens here, before any job runs.
+  QPDFCryptoProvider::getDefaultProvider();
+
   Tables tables{};
   OfferAppearanceRoutines(tables);
   OfferContentRoutines(tables);
