@@ -1,6 +1,5 @@
 #include "tests/content/drawing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -96,18 +95,12 @@ Box BoxOf(const ASFixedRect& box) {
           host::ASFixedToFloat(box.right), host::ASFixedToFloat(box.top)};
 }
 
-Box InkOf(const Picture& picture) {
-  Box ink = {INFINITY, INFINITY, 0, 0};
-  for (int row = 0; row < picture.height; ++row) {
-    for (int column = 0; column < picture.width; ++column) {
-      if (IsNear(picture.At(column, row), {255, 255, 255})) continue;
-      const double x = column;
-      const double y = picture.height - row - 1;
-      ink = {std::min(ink.left, x), std::min(ink.bottom, y), std::max(ink.right, x + 1),
-             std::max(ink.top, y + 1)};
-    }
-  }
-  return ink.right == 0 ? Box{} : ink;
+Box InkBox(const Picture& picture) {
+  const Area ink = InkOf(picture);
+  if (ink == Area{}) return {};
+  const double height = picture.height;
+  return {static_cast<double>(ink.left), height - ink.bottom, static_cast<double>(ink.right),
+          height - ink.top};
 }
 
 ::testing::AssertionResult IsNear(const Box& a, const Box& b, double tolerance) {

@@ -6,7 +6,7 @@
 
 #include "pdf/document/open.h"
 #include "pdf/host/cos.h"
-#include "tests/support/judges.h"
+#include "tests/support/ink.h"
 
 namespace ravelo::test {
 
@@ -48,7 +48,7 @@ struct Box {
 std::ostream& operator<<(std::ostream& stream, const Box& box);
 Box BoxOf(const ASFixedRect& box);
 // Around all pixels that are not white, at 72 dots per inch; all zeros for none.
-Box InkOf(const Picture& picture);
+Box InkBox(const Picture& picture);
 ::testing::AssertionResult IsNear(const Box& a, const Box& b, double tolerance);
 
 }  // namespace ravelo::test

@@ -48,7 +48,7 @@ TEST_F(Fonts, ShowEveryScriptInSubsetsThatCanBeExtracted) {
 
     EXPECT_TRUE(IsSoundPdf("out.pdf"));
     EXPECT_EQ(PdfText("out.pdf"), WideToUtf8(lettering.text));
-    const Box ink = InkOf(Render("out.pdf"));
+    const Box ink = InkBox(Render("out.pdf"));
     EXPECT_NEAR(ink.left, 0, 3);
     EXPECT_NEAR(ink.right, BoxOf(host::PDEElementGetBBox(text.get())).right, 5);
     EXPECT_EQ(RunProgram({"pdftoppm", "out.pdf", "page"}).err, "");
@@ -83,7 +83,7 @@ TEST_F(Fonts, AreEmbeddedOnceAndKeepUpWithEverySave) {
   EXPECT_THAT(fonts, Not(ContainsRegex("Liberation.*Liberation")));
   EXPECT_EQ(PdfText("out.pdf"), "first SECOND SECOND");
   EXPECT_EQ(Render("out.pdf", 1), Render("early.pdf", 1));
-  EXPECT_GT(InkOf(Render("out.pdf", 2)).right, 100);
+  EXPECT_GT(InkBox(Render("out.pdf", 2)).right, 100);
 }
 
 TEST_F(Fonts, TheCodesOfARunServeAFontThatIsMadeAndCompletedByHand) {

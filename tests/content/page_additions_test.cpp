@@ -12,8 +12,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr Color kBlack = {0, 0, 0};
-constexpr Color kBlue = {0, 0, 255};
-constexpr Color kWhite = {255, 255, 255};
 
 using PageAdditions = Hosted;
 
@@ -54,7 +52,7 @@ TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
     Save(document.get(), "out.pdf");
 
     const Picture picture = Render("out.pdf");
-    EXPECT_TRUE(IsNear(InkOf(picture), {0, 0, 120, 120}, 1));
+    EXPECT_TRUE(IsNear(InkBox(picture), {0, 0, 120, 120}, 1));
     EXPECT_EQ(picture.At(90, 110), kBlack);
     EXPECT_EQ(picture.At(90, 170), kBlue);
     EXPECT_EQ(picture.At(110, 170), kBlack);
@@ -82,7 +80,7 @@ TEST_F(PageAdditions, TakeAClipAndAnOpacity) {
   Save(document.get(), "out.pdf");
 
   const Picture picture = Render("out.pdf");
-  EXPECT_TRUE(IsNear(InkOf(picture), {80, 80, 100, 120}, 1));
+  EXPECT_TRUE(IsNear(InkBox(picture), {80, 80, 100, 120}, 1));
   EXPECT_TRUE(IsNear(picture.At(90, 100), {128, 128, 128}));
 }
 

@@ -68,7 +68,7 @@ TEST_F(PageSources, LoseWhatIsHiddenAndLookTheSame) {
     SCOPED_TRACE(sheet.content);
     CopyVisible(sheet);
     EXPECT_TRUE(IsSoundPdf("out.pdf"));
-    EXPECT_GT(InkOf(Render("out.pdf")).right, 0);
+    EXPECT_GT(InkBox(Render("out.pdf")).right, 0);
     EXPECT_TRUE(Render("out.pdf") == Render("in.pdf"));
     EXPECT_THAT(PdfText("out.pdf"), Not(HasSubstr("secret")));
   }
@@ -104,7 +104,7 @@ TEST_F(PageSources, HaveTheMarkedAreaThatARendererPaints) {
   };
   for (const Sheet& sheet : cases) {
     const Box area = MarkedArea(sheet);
-    EXPECT_TRUE(IsNear(area, InkOf(Render("in.pdf")), 1.5)) << sheet.content;
+    EXPECT_TRUE(IsNear(area, InkBox(Render("in.pdf")), 1.5)) << sheet.content;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(PageSources, MeasureTextByItsFont) {
   };
   for (const Sheet& sheet : cases) {
     const Box area = MarkedArea(sheet);
-    const Box ink = InkOf(Render("in.pdf"));
+    const Box ink = InkBox(Render("in.pdf"));
     EXPECT_TRUE(IsNear(area, ink, 10)) << sheet.content;
     EXPECT_TRUE(area.left <= ink.left + 1 && area.bottom <= ink.bottom + 1 &&
                 area.right >= ink.right - 1 && area.top >= ink.top - 1)
@@ -149,7 +149,7 @@ TEST_F(PageSources, ShowAnAppearanceUnderItsMatrixAndKnowHiddenAnnotations) {
                                                CosDocument(target.get()).handle());
   Place(target.get(), 0, kPDEAfterLast, copy, Shift(0, 0));
   Save(target.get(), "out.pdf");
-  EXPECT_TRUE(IsNear(InkOf(Render("out.pdf")), {50, 20, 150, 70}, 1));
+  EXPECT_TRUE(IsNear(InkBox(Render("out.pdf")), {50, 20, 150, 70}, 1));
 }
 
 }  // namespace

@@ -1,36 +1,16 @@
 // Stamping small documents, and finding the stamp in their pictures.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pdf/document/open.h"
 #include "pdf/watermark/watermark_interface.h"
 #include "tests/support/hosted.h"
-#include "tests/support/judges.h"
+#include "tests/support/ink.h"
 #include "tests/support/sample_pdf.h"
 
 namespace ravelo::test {
-
-constexpr Color kRed = {255, 0, 0};
-constexpr Color kGreen = {0, 255, 0};
-constexpr Color kBlue = {0, 0, 255};
-constexpr Color kWhite = {255, 255, 255};
-
-// In pixels from the upper left corner; all zeros for nothing.
-struct Area {
-  int left, top, right, bottom;
-  bool operator==(const Area&) const = default;
-};
-std::ostream& operator<<(std::ostream& stream, const Area& area);
-
-// The box around the pixels of that colour, or around all that are not white.
-Area AreaOf(const Picture& picture, Color color);
-Area InkOf(const Picture& picture);
-int CountOf(const Picture& picture, Color color);
-
-::testing::AssertionResult IsAbout(Area found, Area expected, int tolerance = 1);
 
 // Pages of 200 by 300 points with the same content, and each its own further entries. The extra
 // objects are numbered from 4.
