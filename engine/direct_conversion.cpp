@@ -8,6 +8,7 @@
 #include "pdf/document/save.h"
 #include "pdf/image/image_converter.h"
 #include "pdf/security/security_engine.h"
+#include "platform/file_types.h"
 #include "platform/paths.h"
 #include "ravelo/pellix.h"
 
@@ -76,8 +77,7 @@ bool ConvertImageWithMrc(CBatchJob& job, const std::u16string& source,
 }  // namespace
 
 bool IsDirectConvertType(std::u16string_view extension) {
-  return extension == GetExtension(extension) &&
-         HasExtension(extension, {u".ps", u".eps", u".xps", u".oxps", u".msg", u".eml"});
+  return extension == GetExtension(extension) && ListsType(kDirectTypes, extension);
 }
 
 bool CanConvertDirectly(const CBatchJob& job, const std::u16string& source) {

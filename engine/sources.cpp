@@ -4,6 +4,7 @@
 #include "engine/direct_conversion.h"
 #include "engine/print_to_pdf.h"
 #include "environment/siblings.h"
+#include "platform/file_types.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -17,7 +18,7 @@ void ReportSourceStatus(const CBatchJob& job, const std::u16string& source, int 
 
 }  // namespace
 
-bool IsPdfSource(std::u16string_view path) { return HasExtension(path, {u".pdf", u".cpy"}); }
+bool IsPdfSource(std::u16string_view path) { return ListsType(kPdfTypes, GetExtension(path)); }
 
 bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
   if (!CopyFile(source, copy)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/automation.h"
+#include "platform/file_types.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
@@ -26,7 +27,7 @@ bool IsComponentType(CDriverConverter& converter, const std::u16string& extensio
     if (!answer) return Fail(DRIVER_E_PRINT_COMPONENT, LastError().detail);
     converter.supported_types = Utf8ToWide(answer->text);
   }
-  return converter.supported_types->find(extension + u';') != std::u16string::npos;
+  return ListsType(*converter.supported_types, extension);
 }
 
 }  // namespace

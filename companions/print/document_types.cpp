@@ -1,6 +1,7 @@
 #include "companions/print/document_types.h"
 
 #include "companions/print/office_suite.h"
+#include "platform/file_types.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -37,9 +38,9 @@ constexpr TypeGroup kTypeGroups[] = {
 }  // namespace
 
 Content ExpectedContent(std::u16string_view path) {
-  const std::u16string extension = ToUpper(GetExtension(path));
+  const std::u16string extension = GetExtension(path);
   for (const TypeGroup& group : kTypeGroups) {
-    if (group.extensions.find(extension + u';') != std::u16string_view::npos) return group.content;
+    if (ListsType(group.extensions, extension)) return group.content;
   }
   return Content::kDocument;
 }

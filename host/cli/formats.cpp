@@ -2,43 +2,47 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
+#include <sstream>
+
 #include "host/cli/job.h"
-#include "platform/list_files.h"
-#include "platform/text.h"
+#include "platform/automation.h"
+#include "platform/file_types.h"
+#include "ravelo/driver.h"
 
 namespace ravelo::cli {
 namespace {
 
-struct Kind {
-  const char* name;
-  const char16_t* extensions;
-};
+constexpr size_t kNameWidth = 12;
+constexpr size_t kLineWidth = 79;
+constexpr std::chrono::minutes kPatience{1};
 
-// The module has no list to hand out; it only answers for one extension at a time.
-constexpr Kind kKinds[] = {
-    {"PDF", u".pdf,.cpy"},
-    {"Documents", u".doc,.docx,.docm,.dot,.dotx,.dotm,.rtf,.odt,.ott,.fodt,.sxw,.wpd"},
-    {"Spreadsheets", u".xls,.xlsx,.xlsm,.xlsb,.xltx,.xltm,.ods,.ots,.fods,.sxc,.123,.csv,.tsv"},
-    {"Presentations", u".ppt,.pptx,.pptm,.pps,.ppsx,.pot,.potx,.potm,.odp,.otp,.fodp,.sxi"},
-    {"Drawings", u".vsd,.vsdx,.odg,.otg,.fodg,.dxf,.dwg,.dwt,.wmf,.emf"},
-    {"Web pages", u".html,.htm,.shtml,.shtm,.plg"},
-    {"Text", u".txt,.text,.ini,.log"},
-    {"Mail", u".eml,.msg"},
-    {"Print files", u".ps,.eps,.xps,.oxps"},
-    {"Images", u".jpg,.jpeg,.png,.tif,.tiff,.gif,.bmp,.pcx,.tga,.tag,.psd,.wbmp,.pcd"},
-    {"JPEG 2000", u".jp2,.jpx,.jpf,.j2c,.j2k"},
-};
+std::u16string PrintComponentTypes() {
+  const auto answer = InvokeByName(kPrintComponentClass, {"GetSupportFileTypes"}, kPatience);
+  return answer ? Utf8ToWide(answer->text) : u"";
+}
+
+void PrintKind(std::string_view name, std::u16string_view types) {
+  std::string line = fmt::format("{:<{}}", name, kNameWidth);
+  std::istringstream list(WideToUtf8(ToLower(types)));
+  for (std::string extension; std::getline(list, extension, ';');) {
+    if (!Batch().IsFileSupported(Utf8ToWide(extension).c_str())) continue;
+    if (line.size() + extension.size() >= kLineWidth) {
+      fmt::print("{}\n", line);
+      line.assign(kNameWidth, ' ');
+    }
+    line += ' ' + extension;
+  }
+  if (line.size() > kNameWidth) fmt::print("{}\n", line);
+}
 
 }  // namespace
 
 ExitStatus ListFormats() {
-  for (const Kind& kind : kKinds) {
-    std::u16string supported;
-    for (const std::u16string& extension : SplitUniqueList(kind.extensions)) {
-      if (Batch().IsFileSupported(extension.c_str())) supported += u' ' + extension;
-    }
-    if (!supported.empty()) fmt::print("{:<14}{}\n", kind.name, WideToUtf8(supported));
-  }
+  PrintKind("PDF", kPdfTypes);
+  PrintKind("Documents", PrintComponentTypes());
+  PrintKind("Images", kImageTypes);
+  PrintKind("Print, mail", kDirectTypes);
   return kAllDone;
 }
 

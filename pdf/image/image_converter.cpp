@@ -6,16 +6,13 @@
 #include "pdf/image/image_xobject.h"
 #include "pdf/image/page_writer.h"
 #include "pdf/image/transformer_factory.h"
+#include "platform/file_types.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ravelo/settings.h"
 
 namespace ravelo {
 namespace {
-
-constexpr std::u16string_view kExtensions =
-    u".BMP;.EMF;.GIF;.JPG;.JPEG;.JP2;.JPX;.JPF;.J2C;.J2K;.PCD;.PCX;.PNG;.PSD;.TGA;.TAG;.TIFF;.TIF;"
-    u".WMF;.WBMP;";
 
 bool CheckSetting(const ImageConverter* converter, uint32_t value, uint32_t most) {
   if (!converter) return Fail(kInvalidHandle);
@@ -103,7 +100,7 @@ bool IsImageFile(const char16_t* path) {
 bool IsSupportedImageExtension(const char16_t* extension) {
   if (!extension) return Fail(kInvalidHandle);
   if (extension[0] != u'.' || extension[1] == 0) return Fail(kInvalidParameter);
-  return kExtensions.find(ToUpper(extension) + u';') != std::u16string_view::npos;
+  return ListsType(kImageTypes, extension);
 }
 
 bool ConvertImage(ImageConverter* converter, const char16_t* source, const char* /*password*/,

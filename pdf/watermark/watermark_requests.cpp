@@ -8,6 +8,7 @@
 #include "pdf/watermark/page_drawing.h"
 #include "pdf/watermark/watermark_interface.h"
 #include "pdf/watermark/watermark_settings.h"
+#include "platform/file_types.h"
 #include "platform/paths.h"
 #include "platform/scoped_path.h"
 #include "platform/text.h"
@@ -58,7 +59,7 @@ struct Source {
 
 // The document is null when the file cannot be used.
 Source OpenSource(int type, const std::u16string& path) {
-  if (type == kPdfPageItem || HasExtension(path, {u".pdf", u".cpy"})) {
+  if (type == kPdfPageItem || ListsType(kPdfTypes, GetExtension(path))) {
     return {.document = OpenPdfWithPasswordProcs(path)};
   }
   Source source{ScopedPath(MakeTempFileName(u"Kbt", u".pdf"))};
