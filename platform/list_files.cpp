@@ -1,6 +1,7 @@
 #include "platform/list_files.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/text.h"
 
@@ -40,6 +41,14 @@ std::vector<std::u16string> SplitUniqueList(std::u16string_view text) {
     }
   }
   return pieces;
+}
+
+uint32_t ParseColor(std::u16string_view text) {
+  constexpr int kGray = 120;
+  int red = kGray, green = kGray, blue = kGray;
+  // NOLINTNEXTLINE(cert-err34-c): numbers of nine digits cannot overflow.
+  std::sscanf(WideToUtf8(text).c_str(), "%9d,%9d,%9d", &red, &green, &blue);
+  return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
 
 bool CreateUnicodeIniFile(std::u16string_view path) { return IniFile().Save(path); }

@@ -3,6 +3,7 @@
 // deleted item stays as a gap: a section with an empty title.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ bool HasItem(const IniFile& list, int number);
 
 // The pieces between commas, untrimmed, without empty and repeated ones.
 std::vector<std::u16string> SplitUniqueList(std::u16string_view text);
+
+// "red,green,blue" as 0x00BBGGRR. What the text lacks is taken from a middle gray.
+uint32_t ParseColor(std::u16string_view text);
 
 // Creates or empties an ini file, leaving only its byte-order mark.
 bool CreateUnicodeIniFile(std::u16string_view path);

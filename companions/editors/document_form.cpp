@@ -54,7 +54,7 @@ constexpr Option kLayouts[] = {{0, u"As the viewer likes"},
 constexpr Option kPanes[] = {
     {0, u"None"}, {1, u"Bookmarks"}, {2, u"Page thumbnails"}, {3, u"Attachments"}, {4, u"Layers"}};
 constexpr Option kWindows[] = {
-    {0, u"As the viewer likes"}, {1, u"Fitted to the page"}, {2, u"Centred"}, {4, u"Full screen"}};
+    {0, u"As the viewer likes"}, {1, u"Fitted to the page"}, {2, u"Centered"}, {4, u"Full screen"}};
 
 constexpr Field kOpening[] = {
     {Opening(u"InitialPage", u"1"), u"&First page", Number{PageNumbers}},

@@ -82,6 +82,7 @@ RecordDialog::RecordDialog(const Form& form, EditedFile edited)
     : EditorDialog(form, std::move(edited)) {
   LayOut(&view());
   view().ShowRecord(Record(file().ini));
+  view().GoToFirstField();
 }
 
 }  // namespace ravelo::editors

@@ -123,6 +123,10 @@ std::optional<Problem> FormView::FindProblem() const {
   return editors::FindProblem(form_, *record_);
 }
 
+void FormView::GoToFirstField() {
+  if (!rows_.empty()) GoTo(rows_.front().field->key);
+}
+
 void FormView::GoTo(const Key& key) {
   for (const Row& row : rows_) {
     if (row.field->key.name != key.name || !row.field->AppliesTo(*record_)) continue;

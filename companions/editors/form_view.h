@@ -26,6 +26,7 @@ class FormView : public QTabWidget {
 
   // Turns to the field of that key and gives it the focus.
   void GoTo(const Key& key);
+  void GoToFirstField();
 
  private:
   struct Row {

@@ -62,8 +62,8 @@ QWidget* ListDialog::MakeBody() {
     grid->addWidget(button, row, column);
     return button;
   };
-  add_button("&New...", 2, 0, &ListDialog::AddItem);
-  rename_ = add_button("&Rename...", 2, 1, &ListDialog::RenameItem);
+  add_button("&New…", 2, 0, &ListDialog::AddItem);
+  rename_ = add_button("&Rename…", 2, 1, &ListDialog::RenameItem);
   delete_ = add_button("&Delete", 3, 0, &ListDialog::DeleteItem);
   QPushButton* restore = add_button("Defa&ults", 3, 1, &ListDialog::RestoreDefaults);
   restore->setEnabled(!ListItems(defaults_).empty());
@@ -124,9 +124,7 @@ void ListDialog::AddItem() {
   const auto title = AskForTitle("New Item", 0);
   if (!title) return;
   FillList(items_.Add(*title));
-  if (const auto fields = form_.item.pages.front().fields; !fields.empty()) {
-    view().GoTo(fields.front().key);
-  }
+  view().GoToFirstField();
 }
 
 void ListDialog::RenameItem() {

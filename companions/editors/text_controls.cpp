@@ -86,7 +86,7 @@ Control MakeControl(const FontName&, const Field& field, const Editing& edit) {
 
 Control MakeControl(const FilePath& kind, const Field& field, const Editing& edit) {
   auto* box = new QLineEdit;
-  auto* browse = new QPushButton("&Browse...");
+  auto* browse = new QPushButton("&Browse…");
   browse->setAutoDefault(false);
   QObject::connect(browse, &QPushButton::clicked, box, [box, &kind] {
     const QString path = QFileDialog::getOpenFileName(box, "Choose a File", box->text(),

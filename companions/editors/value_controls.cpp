@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "companions/editors/control.h"
+#include "platform/list_files.h"
 #include "platform/qt/text.h"
 #include "platform/text.h"
 
@@ -26,13 +26,9 @@ auto NumberSetter(const Field& field, const Editing& edit) {
   };
 }
 
-// Components that the text lacks keep their fallbacks.
 QColor ReadColor(const Record& record, const Key& key) {
-  int red = 0, green = 0, blue = 0;
-  for (const std::string& text : {WideToUtf8(key.fallback), WideToUtf8(record.Get(key))}) {
-    std::sscanf(text.c_str(), "%9d,%9d,%9d", &red, &green, &blue);
-  }
-  return qRgb(red, green, blue);
+  const uint32_t color = ParseColor(record.Get(key));
+  return QColor::fromRgb(color & 0xFF, color >> 8 & 0xFF, color >> 16);
 }
 
 void ShowColor(QPushButton& button, const QColor& color) {
@@ -83,7 +79,7 @@ Control MakeControl(const Color&, const Field& field, const Editing& edit) {
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button, [button, &field, edit] {
     const QColor color = QColorDialog::getColor(button->property(kColorProperty).value<QColor>(),
-                                                button, "Choose a Colour");
+                                                button, "Choose a Color");
     if (!color.isValid()) return;
     ShowColor(*button, color);
     const std::string text = fmt::format("{},{},{}", color.red(), color.green(), color.blue());

@@ -120,9 +120,9 @@ constexpr Option kTypes[] = {{kText, u"Text"},
                              {kPdfPage, u"PDF page"},
                              {kGroup, u"Group of watermarks"}};
 constexpr Option kStyles[] = {{0, u"Regular"}, {1, u"Bold"}, {2, u"Italic"}, {3, u"Bold italic"}};
-constexpr Option kUnits[] = {{0, u"Inches"}, {1, u"Millimetres"}, {2, u"Points"}};
+constexpr Option kUnits[] = {{0, u"Inches"}, {1, u"Millimeters"}, {2, u"Points"}};
 constexpr Option kAnchors[] = {{1, u"Top left"},    {5, u"Top"},    {2, u"Top right"},
-                               {8, u"Left"},        {0, u"Centre"}, {6, u"Right"},
+                               {8, u"Left"},        {0, u"Center"}, {6, u"Right"},
                                {4, u"Bottom left"}, {7, u"Bottom"}, {3, u"Bottom right"}};
 constexpr Option kBindings[] = {
     {0, u"First page on the left"}, {1, u"First page on the right"}, {2, u"First page above"}};
@@ -139,7 +139,7 @@ constexpr Field kContent[] = {
     {kFont, u"&Font", FontName{}, IsText},
     {{u"TextSize", u"72"}, u"&Size", Number{FontSizes}, IsText},
     {{u"TextStyle", u"1"}, u"St&yle", Choice{kStyles}, IsText},
-    {{u"TextColor", u"120,120,120"}, u"Co&lour", Color{}, IsText},
+    {{u"TextColor"}, u"Co&lor", Color{}, IsText},
     {{u"TextAngle"}, u"&Angle", Number{Angles}, IsText},
     {{u"bOutlineOnly"}, u"Outlin&e only", Flag{}, IsText},
     {kFile, u"&File", FilePath{kPictureFilter}, IsPicture},

@@ -1,7 +1,5 @@
 #include "pdf/watermark/watermark_settings.h"
 
-#include <cstdio>
-
 #include "pdf/watermark/watermark_params.h"
 #include "platform/list_files.h"
 #include "platform/text.h"
@@ -13,7 +11,6 @@ using Text = std::u16string_view;
 
 constexpr size_t kLongestText = 127;
 constexpr double kDefaultPictureSize = 0.53;
-constexpr int kDefaultGray = 120;
 
 // One section of the list.
 struct Item {
@@ -35,13 +32,6 @@ struct Item {
 uint32_t UnitFromListCode(int code) {
   constexpr LengthUnit kUnits[] = {kInch, kMillimetre, kPoint};
   return code >= 0 && code < std::ssize(kUnits) ? kUnits[code] : kInch;
-}
-
-uint32_t ParseColor(Text text) {
-  int red = kDefaultGray, green = kDefaultGray, blue = kDefaultGray;
-  // NOLINTNEXTLINE(cert-err34-c): numbers of nine digits cannot overflow.
-  std::sscanf(WideToUtf8(text).c_str(), "%9d,%9d,%9d", &red, &green, &blue);
-  return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
 
 WatermarkPlacement ReadWatermarkPlacement(const Item& item) {

@@ -124,12 +124,12 @@ TEST_F(Editors, MakeATextWatermark) {
   };
   EXPECT_EQ(
       Edit(kWatermarks,
-           {Click("New..."), Type("Name", " Draft "), Click("OK"),
-            SeeFields({"Kind", "Text", "Font", "Size", "Style", "Colour", "Angle", "Outline only"}),
+           {Click("New…"), Type("Name", " Draft "), Click("OK"),
+            SeeFields({"Kind", "Text", "Font", "Size", "Style", "Color", "Angle", "Outline only"}),
             Click("OK"), Acknowledge("Enter the text"), Type("Text", "\"%P%\"\n"),
             Type("Font", "Noto Serif"), Type("Angle", "-45"), Click("#787878"), pick_red,
             Click("OK"), Click("Placement"), Choose("Anchor", "Bottom right"),
-            Type("Horizontal offset", "0.5"), Choose("Measure in", "Millimetres"),
+            Type("Horizontal offset", "0.5"), Choose("Measure in", "Millimeters"),
             See("Horizontal offset", "12.70 mm"), Click("OK")}),
       1);
   const std::pair<const char16_t*, const char16_t*> expected[] = {{u"Title", u"Draft"},
@@ -151,12 +151,12 @@ TEST_F(Editors, MakeAPictureAPageAndAGroupOfBoth) {
   Write("sheet.pdf", "pages");
   EXPECT_EQ(
       Edit(kWatermarks,
-           {Click("New..."), Type("Name", "Logo"), Click("OK"), Choose("Kind", "Picture"),
+           {Click("New…"), Type("Name", "Logo"), Click("OK"), Choose("Kind", "Picture"),
             SeeFields({"Kind", "File", "Angle", "Leave out blank margins"}),
-            Type("File", "missing.png"), Click("New..."), Type("Name", "Sheet"), Click("OK"),
+            Type("File", "missing.png"), Click("New…"), Type("Name", "Sheet"), Click("OK"),
             Choose("Kind", "PDF page"), Type("File", "sheet.pdf"), Type("Page", "2"),
             Click("Placement"), Click("Cover the whole page"),
-            SeeFields({"Cover the whole page", "Keep the proportions"}), Click("New..."),
+            SeeFields({"Cover the whole page", "Keep the proportions"}), Click("New…"),
             Type("Name", "Letter"), Click("OK"), Choose("Kind", "Group of watermarks"),
             See("Members", "Logo|Sheet"), Choose("Members", "Sheet"), Choose("Members", "Logo"),
             // OK turns to the item with the fault.
@@ -186,12 +186,12 @@ TEST_F(Editors, LookingChangesNothingAndCancelWritesNothing) {
 TEST_F(Editors, ItemsKeepTheirNumbersAndGroupsFollowTheirMembers) {
   Write("edited.ini", kStamps);
   Edit(kWatermarks,
-       {Click("Rename..."), Type("Name", "DRAFT"), Click("OK"), Acknowledge("exists already"),
+       {Click("Rename…"), Type("Name", "DRAFT"), Click("OK"), Acknowledge("exists already"),
         Type("Name", "a,b"), Click("OK"), Acknowledge("comma"), Type("Name", "Duplicate"),
         Click("OK"), Choose(kItems, "Draft"), Click("Delete"), Acknowledge("Draft"),
         Choose(kItems, "Last"), Click("Delete"), Acknowledge("Last"), Click("OK")});
   EXPECT_EQ(Selection(), 0);
-  Edit(kWatermarks, {See(kItems, "(No watermark)|Duplicate|Both"), Click("New..."),
+  Edit(kWatermarks, {See(kItems, "(No watermark)|Duplicate|Both"), Click("New…"),
                      Type("Name", "Draft"), Click("OK"), Type("Text", "NEW"), Click("OK")});
 
   EXPECT_FALSE(HasItem(Saved(), 1));
@@ -215,13 +215,12 @@ TEST_F(Editors, AValueOutOfRangeIsShownAndRefusedOnlyWhereItMatters) {
 TEST_F(Editors, PasswordsAreMaskedNeverCutAndKeptFromOthers) {
   Write("edited.ini", "[General]\nCount=0\n");
   std::filesystem::permissions("edited.ini", perms::all);
-  Edit(kSecurity,
-       {Click("New..."), Type("Name", "Board"), Click("OK"), See("Encryption", "AES-256"),
-        Click("OK"), Acknowledge("Enter a password"), Type("To open", QString(17, u'é')),
-        Click("OK"), Acknowledge("32 bytes"), Type("To open", " sésame"), See("To open", "......."),
-        Click("Show"), See("To open", " sésame"), Click("Permissions"),
-        Choose("Printing", "Not allowed"), Click("OK"), Acknowledge("bind nobody"),
-        Type("For full access", "master"), Click("OK")});
+  Edit(kSecurity, {Click("New…"), Type("Name", "Board"), Click("OK"), See("Encryption", "AES-256"),
+                   Click("OK"), Acknowledge("Enter a password"), Type("To open", QString(17, u'é')),
+                   Click("OK"), Acknowledge("32 bytes"), Type("To open", " sésame"),
+                   See("To open", "......."), Click("Show"), See("To open", " sésame"),
+                   Click("Permissions"), Choose("Printing", "Not allowed"), Click("OK"),
+                   Acknowledge("bind nobody"), Type("For full access", "master"), Click("OK")});
   EXPECT_EQ(Value(1, u"OpenPassword"), u" sésame");
   EXPECT_EQ(Value(1, u"OwnerPassword"), u"master");
   EXPECT_EQ(Value(1, u"EncryptionLevel"), u"2560");

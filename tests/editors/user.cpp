@@ -104,8 +104,9 @@ Step Click(const QString& text) {
     }
     for (QTabWidget* tabs : Shown<QTabWidget>(window)) {
       for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab) == text && tabs->isTabVisible(tab))
+        if (tabs->tabText(tab) == text && tabs->isTabVisible(tab)) {
           return tabs->setCurrentIndex(tab);
+        }
       }
     }
     Miss(text);

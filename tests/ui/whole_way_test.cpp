@@ -24,10 +24,10 @@ TEST_F(WholeWayTest, ASetMadeInTheDialogsStampsAndProtects) {
   const user::Step edit_watermarks = [](QWidget&) { Click(4015); };
   const user::Step edit_passwords = [](QWidget&) { Click(4013); };
   user::Follow({user::Click("New…"), user::Type("Name of the new set", "Board"), ok,  //
-                edit_watermarks, user::Click("New..."), user::Type("Name", "Stamp"), ok,
+                edit_watermarks, user::Click("New…"), user::Type("Name", "Stamp"), ok,
                 user::Type("Text", "SECRET"), user::Type("Angle", "0"), ok,
                 user::See("Watermark", "Stamp"),  //
-                edit_passwords, user::Click("New..."), user::Type("Name", "Locked"), ok,
+                edit_passwords, user::Click("New…"), user::Type("Name", "Locked"), ok,
                 user::Type("To open", "sésame"), ok, user::See("Security", "Locked"), ok},
                [&] { EXPECT_TRUE(EditIniSet(dialog, nullptr)); });
   UnInitSetDlg(dialog);
