@@ -6,6 +6,7 @@
 #include "host/cli/user_settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -39,12 +40,22 @@ StoredDestinations::StoredDestinations(const std::vector<std::u16string>& source
     throw CommandError("there is no display to ask where the results go; name a folder with -o");
   }
   for (const std::u16string& source : sources) spared_.insert(RealPath(source));
+  spared_.erase("");  // A source that has gone meanwhile.
+}
+
+// In the mail mode the module deletes an earlier file of the result's name, taking it for sent.
+std::u16string StoredDestinations::NameToAskWith(const std::u16string& source) const {
+  if (ask_ || GetNamingMode(settings_.get()) != kNamingMail) return source;
+  const std::u16string plain = TempFolder() + GetFileTitleFromPath(source) + u".pdf";
+  int number = 0;
+  while (spared_.contains(RealPath(NumberedPath(plain, number)))) ++number;
+  return NumberedPath(source, number);
 }
 
 std::u16string StoredDestinations::Next(const std::u16string& source) {
   char16_t answer[kMaxPath];
-  std::u16string path =
-      GetDestPath(settings_.get(), source.c_str(), answer, kMaxPath, ask_ ? this : nullptr);
+  std::u16string path = GetDestPath(settings_.get(), NameToAskWith(source).c_str(), answer,
+                                    kMaxPath, ask_ ? this : nullptr);
   if (path.empty()) {
     if (GetLastError() == 0) SetLastError(kGeneralFailure, "no name was chosen for the result");
     return {};

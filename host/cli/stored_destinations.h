@@ -25,6 +25,8 @@ class StoredDestinations {
   std::u16string Next(const std::u16string& source);
 
  private:
+  std::u16string NameToAskWith(const std::u16string& source) const;
+
   DestinationHandle settings_ = OpenUserDestination();
   bool ask_;
   std::set<std::string> spared_;
