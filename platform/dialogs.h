@@ -28,7 +28,7 @@ bool ShowMessageBox(const MessageBox& box);
 struct SaveDialog {
   std::u16string initial_path;
   std::u16string filter_name;
-  std::u16string extension;  // Such as "pdf": the files listed, and added to a name without one.
+  std::u16string extension;  // Such as "pdf": the files listed, and added to any other name.
   bool confirm_overwrite = true;
   void* owner = nullptr;
 };

@@ -3,15 +3,20 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QProxyStyle>
+#include <QSettings>
 #include <QThread>
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "platform/folders.h"
+#include "platform/qt/text.h"
 #include "platform/window_thread.h"
 
 namespace ravelo {
@@ -38,17 +43,40 @@ class PlainButtons : public QProxyStyle {
   }
 };
 
+// Gives the keyboard back to the owner of a dialog that closes. Without a window manager nobody
+// else would.
+class FocusKeeper : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+      const auto* dialog = qobject_cast<QDialog*>(watched);
+      if (dialog && dialog->parentWidget()) dialog->parentWidget()->activateWindow();
+    }
+    return false;
+  }
+};
+
+// What Qt remarks on a machine without a desktop session is nothing that the user must act on.
+void PrintOnlyErrors(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fputs(qPrintable(text + '\n'), stderr);
+}
+
 void RunInOwnApplication(const std::function<void()>& show) {
   // Qt adopts the user's locale for the whole process, which is not ours to change.
   const std::string locale = std::setlocale(LC_ALL, nullptr);
   char name[] = "ravelo", option[] = "-platform", platform[] = "xcb";
   char* arguments[] = {name, option, platform, nullptr};
   int count = std::size(arguments) - 1;
-  const QApplication application(count, arguments);
+  qInstallMessageHandler(PrintOnlyErrors);
+  // The file and colour dialogs remember what was chosen.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ToQString(StateFolder()));
+  QApplication application(count, arguments);
   std::setlocale(LC_ALL, locale.c_str());
   QApplication::setApplicationName("Ravelo");
   QApplication::setStyle(new PlainButtons);
   QApplication::setQuitOnLastWindowClosed(false);
+  FocusKeeper focus_keeper;
+  application.installEventFilter(&focus_keeper);
   show();
 }
 

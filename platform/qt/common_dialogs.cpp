@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialog_table.h"
+#include "platform/paths.h"
 #include "platform/qt/application.h"
 #include "platform/qt/text.h"
 
@@ -48,15 +49,26 @@ std::optional<bool> ShowMessage(const MessageBox& request) {
 std::u16string ShowSave(const SaveDialog& request) {
   std::u16string path;
   RunInApplication([&] {
-    const QString pattern = "(*." + ToQString(request.extension) + ')';
+    const QString suffix = '.' + ToQString(request.extension);
+    const QString pattern = "(*" + suffix + ')';
     const QString name = ToQString(request.filter_name);
     QFileDialog dialog(Parent(request.owner));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
     dialog.setNameFilter(name.endsWith(pattern) ? name : name + ' ' + pattern);
     dialog.setDefaultSuffix(ToQString(request.extension));
-    dialog.selectFile(ToQString(request.initial_path));
-    if (dialog.exec() == QDialog::Accepted) path = dialog.selectedFiles().value(0).toStdU16String();
+    dialog.selectFile(ToQString(AbsolutePath(request.initial_path)));
+    while (path.empty() && dialog.exec() == QDialog::Accepted) {
+      // Qt takes "Plan 1.2" for a whole name, so it has not asked about replacing "Plan 1.2.pdf".
+      QString chosen = dialog.selectedFiles().value(0);
+      const bool is_whole = chosen.endsWith(suffix, Qt::CaseInsensitive);
+      if (!is_whole) chosen += suffix;
+      if (is_whole || !request.confirm_overwrite || !QFile::exists(chosen)) {
+        path = chosen.toStdU16String();
+      } else {
+        dialog.selectFile(chosen);
+      }
+    }
   });
   return path;
 }

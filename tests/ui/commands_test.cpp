@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <thread>
 
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "platform/waiting.h"
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
@@ -47,6 +49,28 @@ TEST_F(SettingsCommandTest, OverwritingSparesOtherSourcesAndEarlierResults) {
   EXPECT_EQ(PdfText("in/a.pdf"), "two");
 }
 
+TEST_F(SettingsCommandTest, CommandsSideBySideNeverShareAName) {
+  Write(UserFile("Destination.ini"), "[General]\nNamingMode=2\nSaveFolder=in\nFileExistRule=2\n");
+  std::map<std::string, Program> commands;
+  for (const std::string word : {"ant", "bee", "cat", "dog", "eel", "fox", "gnu", "hen"}) {
+    Write(word + "/a.pdf", SamplePdf({word}));
+    commands.emplace(word, std::vector<std::string>{kRaveloCommand, "convert", word + "/a.pdf"});
+  }
+  std::map<std::string, std::string> results;
+  for (const auto& [word, command] : commands) results[word] = command.Wait().out;
+  for (const auto& [word, line] : results)
+    EXPECT_EQ(PdfText(line.substr(0, line.find('\n'))), word);
+}
+
+TEST_F(SettingsCommandTest, TheMailModeKeepsEveryResultOfARun) {
+  Write(UserFile("Destination.ini"), "[General]\nNamingMode=3\n");
+  const std::string folder = WideToUtf8(TempFolder());
+  EXPECT_EQ(Ravelo({"convert", "in/a.pdf", "other/a.pdf"}).out,
+            folder + "a.pdf\n" + folder + "a_1.pdf\n");
+  EXPECT_EQ(PdfText(folder + "a.pdf"), "one");
+  EXPECT_EQ(PdfText(folder + "a_1.pdf"), "two");
+}
+
 TEST_F(SettingsCommandTest, WithoutALiveDisplayEveryWindowSaysSo) {
   setenv("DISPLAY", ":48213", 1);
   const std::vector<std::string> commands[] = {
@@ -70,7 +94,9 @@ TEST_F(SettingsCommandTest, ListsFormatsAndConvertsWithoutLoadingTheToolkit) {
   const Outcome formats = RunProgram({"env", "LD_DEBUG=files", kRaveloCommand, "formats"});
   const Outcome convert =
       RunProgram({"env", "LD_DEBUG=files", kRaveloCommand, "convert", "in/a.pdf"});
-  EXPECT_THAT(formats.out, HasSubstr(" .eps"));
+  for (const char* extension : {" .pdf", " .odt", " .png", " .eps"}) {
+    EXPECT_THAT(formats.out, HasSubstr(extension));
+  }
   EXPECT_THAT(formats.out, Not(HasSubstr(".dwg")));
   for (const std::string& loaded : {formats.err, convert.err}) {
     EXPECT_THAT(loaded, HasSubstr("libravelo.so"));
@@ -91,7 +117,7 @@ class OnScreenTest : public SettingsCommandTest {
     // Qt looks for a desktop's message bus. None shall be started, and the bus library leaks.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     Write("known-leaks", "leak:libdbus-1.so\n");
-    setenv("LSAN_OPTIONS", "suppressions=known-leaks", 1);
+    setenv("LSAN_OPTIONS", "suppressions=known-leaks:print_suppressions=0", 1);
   }
 
   ~OnScreenTest() override {
@@ -100,12 +126,14 @@ class OnScreenTest : public SettingsCommandTest {
     server_.Wait();
   }
 
-  // Waits for the window and presses the keys in it. No window manager gives it the focus.
+  // Waits until the window has the keyboard, which no window manager gives it, and presses the
+  // keys.
   static void Press(const std::string& title, std::vector<std::string> keys) {
-    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title,
-                          "windowfocus", "--sync"})
-                  .status,
-              0);
+    const Deadline deadline(std::chrono::minutes(1));
+    while (RunProgram({"xdotool", "getwindowfocus", "getwindowname"}).out != title + '\n') {
+      ASSERT_FALSE(deadline.HasPassed()) << title << " did not get the keyboard";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     keys.insert(keys.begin(), {"xdotool", "key"});
     ASSERT_EQ(RunProgram(keys).status, 0);
   }
@@ -116,15 +144,20 @@ class OnScreenTest : public SettingsCommandTest {
 
 TEST_F(OnScreenTest, TheDestinationIsSetAndAskedForByKeyboardAlone) {
   const Program edit({kRaveloCommand, "destination"});
-  Press("^Destination$", {"Up", "Return"});
-  EXPECT_EQ(edit.Wait().status, 0);
-  EXPECT_THAT(Read(UserFile("Destination.ini")), HasSubstr("NamingMode=0"));
+  Press("Destination", {"Down", "Return"});
+  Press("Ravelo", {"Return"});  // No folder has been chosen.
+  Press("Destination", {"Up", "alt+x", "Home", "Return"});
+  const Outcome edited = edit.Wait();
+  EXPECT_EQ(edited.status, 0);
+  EXPECT_EQ(edited.err, "");
+  EXPECT_THAT(Read(UserFile("Destination.ini")), HasSubstr("FileExistRule=0"));
 
+  // The source has the result's name, so another is asked for, in its folder.
   const Program convert({kRaveloCommand, "convert", "in/a.pdf"});
-  Press("^Save As$", {"b", "Return"});
+  Press("Save As", {"b", "Return"});
   const Outcome outcome = convert.Wait();
   EXPECT_EQ(outcome.status, 0) << outcome;
-  EXPECT_EQ(PdfText("b.pdf"), "one");
+  EXPECT_EQ(PdfText("in/b.pdf"), "one");
 }
 
 TEST_F(OnScreenTest, ADamagedLanguageModuleIsNamed) {
