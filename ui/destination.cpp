@@ -12,6 +12,14 @@ namespace ravelo {
 namespace {
 
 constexpr char16_t kGeneral[] = u"General";
+constexpr char16_t kModeKey[] = u"NamingMode";
+constexpr char16_t kFolderKey[] = u"SaveFolder";
+constexpr char16_t kRuleKey[] = u"FileExistRule";
+constexpr std::pair<const char16_t*, bool DestSettings::*> kSwitches[] = {
+    {u"bMailDelivery", &DestSettings::mail_delivery},
+    {u"bViewResultPDF", &DestSettings::view_result},
+    {u"bDeleteSourceFiles", &DestSettings::delete_sources},
+};
 
 // By FileExistRule.
 constexpr int kRuleSummaries[] = {kStringSummaryAskAgain, kStringSummaryOverwrite,
@@ -33,6 +41,20 @@ FileExistRule RuleOf(int stored) {
   const auto rule = static_cast<FileExistRule>(stored);
   const bool keeps_old_file = rule == FileExistRule::kAskAgain || rule == FileExistRule::kAddNumber;
   return keeps_old_file ? rule : FileExistRule::kOverwrite;
+}
+
+void SerializeSettings(IniFile& ini, DestSettings& settings, bool save) {
+  if (save) {
+    ini.SetInt(kGeneral, kModeKey, settings.naming_mode);
+    ini.SetString(kGeneral, kFolderKey, settings.save_folder);
+    ini.SetInt(kGeneral, kRuleKey, static_cast<int>(settings.file_exist_rule));
+    for (const auto& [key, flag] : kSwitches) ini.SetBool(kGeneral, key, settings.*flag);
+  } else {
+    settings.naming_mode = ini.GetInt(kGeneral, kModeKey);
+    settings.save_folder = ini.GetString(kGeneral, kFolderKey);
+    settings.file_exist_rule = RuleOf(ini.GetInt(kGeneral, kRuleKey));
+    for (const auto& [key, flag] : kSwitches) settings.*flag = ini.GetInt(kGeneral, key) > 0;
+  }
 }
 
 std::u16string ModeSummary(const DestSettings& settings) {
@@ -66,25 +88,15 @@ Destination::Destination(std::u16string_view ini, void* owner)
 }
 
 void Destination::Load() {
-  const IniFile ini = IniFile::Load(ini_);
-  settings_ = {.naming_mode = ini.GetInt(kGeneral, u"NamingMode"),
-               .save_folder = ini.GetString(kGeneral, u"SaveFolder"),
-               .file_exist_rule = RuleOf(ini.GetInt(kGeneral, u"FileExistRule")),
-               .mail_delivery = ini.GetInt(kGeneral, u"bMailDelivery") > 0,
-               .view_result = ini.GetInt(kGeneral, u"bViewResultPDF") > 0,
-               .delete_sources = ini.GetInt(kGeneral, u"bDeleteSourceFiles") > 0};
+  IniFile ini = IniFile::Load(ini_);
+  SerializeSettings(ini, settings_, false);
 }
 
-bool Destination::Save(const DestSettings& settings) {
+bool Destination::Save(DestSettings settings) {
   IniFile ini = IniFile::Load(ini_);
-  ini.SetInt(kGeneral, u"NamingMode", settings.naming_mode);
-  ini.SetString(kGeneral, u"SaveFolder", settings.save_folder);
-  ini.SetInt(kGeneral, u"FileExistRule", static_cast<int>(settings.file_exist_rule));
-  ini.SetBool(kGeneral, u"bMailDelivery", settings.mail_delivery);
-  ini.SetBool(kGeneral, u"bViewResultPDF", settings.view_result);
-  ini.SetBool(kGeneral, u"bDeleteSourceFiles", settings.delete_sources);
+  SerializeSettings(ini, settings, true);
   if (!CreateFolders(GetFolder(ini_)) || !ini.Save(ini_)) return false;
-  settings_ = settings;
+  settings_ = std::move(settings);
   return true;
 }
 

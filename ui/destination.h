@@ -42,7 +42,7 @@ class Destination {
   bool DropUnusableMode(const Deliveries& deliveries);
 
   // Stores the settings and adopts them. Failure sets the last error and changes nothing.
-  bool Save(const DestSettings& settings);
+  bool Save(DestSettings settings);
 
   std::u16string BuildNamingString();
 

@@ -54,8 +54,8 @@ std::vector<std::u16string> SupportedFormatLines(bool (*is_supported)(const char
     std::ranges::reverse(extensions);
     std::u16string patterns;
     for (const std::u16string& extension : extensions) {
-      if (is_supported(extension.c_str()))
-        patterns += (patterns.empty() ? u"*" : u",*") + extension;
+      if (!is_supported(extension.c_str())) continue;
+      patterns += (patterns.empty() ? u"*" : u",*") + extension;
     }
     if (!patterns.empty()) lines.push_back(LoadResString(group.name) + u'(' + patterns + u')');
   }

@@ -72,6 +72,7 @@ class CSettingDlg : public MainDialog {
 
   void InitSetList();
   void RefreshSetList();
+  void DisableSetControls();
   void BeginRename();
   void EndRename();
   void OnNewSet();

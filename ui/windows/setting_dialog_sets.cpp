@@ -56,12 +56,13 @@ void CSettingDlg::RefreshSetList() {
   for (int index = 0; index < sets_.count(); ++index) {
     list->addItem(ToQString(sets_.GetSetTitle(index)));
   }
-  Enable({kSetControls, kOkButton}, HasSelection());
   Enable({kDeleteButton}, sets_.count() > 1);
-  if (!HasSelection()) return;
+  if (!HasSelection()) return DisableSetControls();
   list->setCurrentRow(selected_);
   ShowSet();
 }
+
+void CSettingDlg::DisableSetControls() { Enable({kSetControls, kOkButton}, false); }
 
 void CSettingDlg::BeginRename() {
   if (!HasSelection() || renaming_) return;
