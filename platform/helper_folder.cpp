@@ -44,7 +44,7 @@ HelperFolder::HelperFolder() {
 }
 
 HelperFolder::~HelperFolder() {
-  if (lock_) Empty(path_);
+  if (lock_ && getpid() == owner_) Empty(path_);
 }
 
 }  // namespace ravelo

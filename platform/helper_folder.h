@@ -20,6 +20,8 @@ class HelperFolder {
  private:
   std::string path_;
   Descriptor lock_;
+  // A child that the host has forked must not empty the folder when it exits.
+  const pid_t owner_ = getpid();
 };
 
 }  // namespace ravelo

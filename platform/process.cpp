@@ -101,7 +101,10 @@ Process Process::Start(const Command& command) {
   const std::string& name = command.arguments.at(0);
   const std::string program = name.find('/') == std::string::npos ? FindProgram(name) : name;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return FailWithErrno(), Process();
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    FailWithErrno();
+    return {};
+  }
   const Descriptor reading_end(ends[0]);
   Process process;
   process.lifeline_ = Descriptor(ends[1]);
@@ -150,14 +153,20 @@ void Process::End() {
 
 std::optional<ProcessResult> RunProcess(Command command, Duration timeout) {
   const Descriptor messages(memfd_create("messages", MFD_CLOEXEC));
-  if (!messages) return FailWithErrno(), std::nullopt;
+  if (!messages) {
+    FailWithErrno();
+    return std::nullopt;
+  }
   if (command.output < 0) command.output = messages.get();
   if (command.errors < 0) command.errors = messages.get();
 
   const Process process = Process::Start(command);
   if (!process) return std::nullopt;
   const std::optional<int> status = process.Wait(timeout);
-  if (!status) return Fail(kTimedOut, command.arguments[0] + " took too long"), std::nullopt;
+  if (!status) {
+    SetLastError(kTimedOut, command.arguments[0] + " took too long");
+    return std::nullopt;
+  }
 
   std::string text(std::max<off_t>(0, lseek(messages.get(), 0, SEEK_END)), '\0');
   text.resize(std::max<ssize_t>(0, pread(messages.get(), text.data(), text.size(), 0)));

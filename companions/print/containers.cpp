@@ -15,13 +15,8 @@ constexpr const char* kSummaryProperties[] = {
     GSF_META_NAME_LAST_SAVED_BY, GSF_META_NAME_EDITING_DURATION, GSF_META_NAME_DATE_CREATED,
     GSF_META_NAME_DATE_MODIFIED, GSF_META_NAME_GENERATOR};
 
-constexpr const char* kMainStreams[] = {
-    "WordDocument",       "Workbook",        "Book", "PowerPoint Document", "VisioDocument",
-    "PerfectOffice_MAIN", "EncryptedPackage"};
-
-bool IsMainStream(const char* name) {
-  return std::ranges::any_of(kMainStreams,
-                             [&](const char* main) { return g_ascii_strcasecmp(name, main) == 0; });
+bool IsStructuredStorage(std::string_view bytes) {
+  return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 GsfInfile* OpenStorage(std::string_view bytes) {
@@ -40,28 +35,22 @@ bool CanReadStream(GsfInput* stream) {
 
 }  // namespace
 
-bool IsStructuredStorage(std::string_view bytes) {
-  return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-}
-
-bool IsWholeStorage(std::string_view bytes) {
+bool IsCutOffStorage(std::string_view bytes) {
+  if (!IsStructuredStorage(bytes)) return false;
   const Owned<GsfInfile> storage(OpenStorage(bytes));
   const int count = storage ? gsf_infile_num_children(storage.get()) : 0;
-  // A stream that is longer than what is left of the file is not even listed.
-  bool has_main_stream = false;
   for (int i = 0; i < count; ++i) {
     // The names of the streams that only describe the document begin with a control character.
     const char* name = gsf_infile_name_by_index(storage.get(), i);
     if (!name || g_ascii_iscntrl(name[0])) continue;
     const Owned<GsfInput> stream(gsf_infile_child_by_index(storage.get(), i));
-    if (!stream || !CanReadStream(stream.get())) return false;
-    has_main_stream |= IsMainStream(name);
+    if (!stream || !CanReadStream(stream.get())) return true;
   }
-  return has_main_stream;
+  return count <= 0;
 }
 
 bool LacksSummary(std::string_view bytes) {
-  if (!IsStructuredStorage(bytes) || !IsWholeStorage(bytes)) return false;
+  if (!IsStructuredStorage(bytes) || IsCutOffStorage(bytes)) return false;
   const Owned<GsfInfile> storage(OpenStorage(bytes));
   // That is a newer format, for which the storage is only the wrapping of its encryption.
   if (Owned<GsfInput>(gsf_infile_child_by_name(storage.get(), "EncryptedPackage"))) return false;

@@ -24,15 +24,14 @@ struct TypeGroup {
 constexpr TypeGroup kTypeGroups[] = {
     {kWriter, Content::kDocument,
      u".DOC;.DOCX;.DOCM;.DOT;.DOTX;.DOTM;.RTF;.ODT;.OTT;.FODT;.SXW;.WPD;"},
-    {kWriter, Content::kMarkup, u".HTML;.HTM;.SHTML;.SHTM;.PLG;"},
+    {kWriter, Content::kWebPage, u".HTML;.HTM;.SHTML;.SHTM;.PLG;"},
     {kWriter, Content::kPlainText, u".TXT;.TEXT;.INI;.LOG;"},
     {kCalc, Content::kDocument, u".XLSX;.XLSM;.XLSB;.XLTX;.XLTM;.ODS;.OTS;.FODS;.SXC;.123;"},
     {kCalc, Content::kSpreadsheet, u".XLS;"},
     {kCalc, Content::kSeparatedValues, u".CSV;.TSV;"},
     {kImpress, Content::kDocument,
      u".PPT;.PPTX;.PPTM;.PPS;.PPSX;.POT;.POTX;.POTM;.ODP;.OTP;.FODP;.SXI;"},
-    {kDraw, Content::kDocument, u".VSD;.VSDX;.ODG;.OTG;.FODG;"},
-    {kDraw, Content::kMarkup, u".DXF;"},
+    {kDraw, Content::kDocument, u".VSD;.VSDX;.ODG;.OTG;.FODG;.DXF;"},
 };
 
 }  // namespace

@@ -8,9 +8,9 @@ namespace ravelo::office {
 
 // What a file of a type is expected to hold.
 enum class Content {
-  kDocument,     // One of the office formats.
+  kDocument,     // Any format that LibreOffice recognises.
   kSpreadsheet,  // The same, or the tab-separated text that many programs export as ".xls".
-  kMarkup,       // Text that LibreOffice interprets.
+  kWebPage,      // The same, or HTML that does not begin like a page.
   kPlainText,
   kSeparatedValues,
 };

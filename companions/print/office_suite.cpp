@@ -31,9 +31,14 @@ struct Suite {
   bool password_asked = false;
 };
 
+// The kit resolves "." and ".." in a URL by the letter, and then no longer knows it as ours.
 std::string FileUrl(std::u16string_view path) {
+  std::error_code error;
+  const std::filesystem::path real =
+      std::filesystem::canonical(WideToUtf8(GetFolder(path)), error) /
+      WideToUtf8(GetFileName(path));
   const std::unique_ptr<char, decltype(&g_free)> escaped(
-      g_uri_escape_string(WideToUtf8(path).c_str(), "/", false), g_free);
+      g_uri_escape_string(real.c_str(), "/", false), g_free);
   return fmt::format("file://{}", escaped.get());
 }
 

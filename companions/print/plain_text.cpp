@@ -10,8 +10,6 @@
 namespace ravelo::office {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 // Without a mark, UTF-16 shows in the zero bytes of its blanks, digits and Latin letters.
 const char* GuessEncoding(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "UTF-16";

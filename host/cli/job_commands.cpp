@@ -9,7 +9,9 @@
 #include "host/cli/stored_destinations.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/spooler.h"
 #include "platform/text.h"
+#include "ravelo/driver.h"
 
 namespace ravelo::cli {
 namespace {
@@ -42,8 +44,11 @@ Job MakeJob(const Options& options, Console& console) {
 
 // The job would drop these without a word.
 bool IsSupported(const std::u16string& source) {
-  return Batch().IsFileSupported(GetExtension(source).c_str()) ||
-         Fail(kInvalidParameter, "this kind of file is not supported");
+  if (Batch().IsFileSupported(GetExtension(source).c_str())) return true;
+  return Fail(kInvalidParameter, IsPrinterInstalled(kPrinterName)
+                                     ? "this kind of file is not supported"
+                                     : "this kind of file is not supported (documents need "
+                                       "LibreOffice, which is not installed)");
 }
 
 // The files that pass the test, which sets the last error for the others. Those are named.

@@ -41,6 +41,7 @@ TEST_F(Office, ReadsTextInEveryUsualEncoding) {
       {"wide.csv", "\xFF\xFEx\0;\0\xE9\0"s, "wide x é"},
       {"tabs.xls", "left\tright\n", "left right"},
       {"table.xls", "<html><table><tr><td>cell</td></tr></table></html>", "cell"},
+      {"part.htm", "Some <b>bold</b> é", "Some bold é"},
       {"page.html", "<html><body><p>Gr&uuml;ße</p></body></html>", "Grüße"},
   };
   for (const auto& each : cases) {

@@ -40,7 +40,7 @@ TEST_F(Documents, WithAwkwardNamesArePrintedPageByPageAndBadOnesRefused) {
                                   "bad.docx", title + " 2.txt"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.err, AllOf(HasSubstr(".rtf, page 1"), HasSubstr(".rtf, page 2"),
-                                 HasSubstr("bad.docx: its contents are not")));
+                                 HasSubstr("bad.docx: the document is damaged")));
   ASSERT_THAT(List("out"), ElementsAre(title + " 2.pdf", title + ".pdf"));
   EXPECT_THAT(List("in"), ElementsAre(title + ".rtf"));
 
@@ -73,11 +73,12 @@ TEST_F(Documents, InAStorageNeedTheirMainStreamAndPresentationsTheirSummary) {
   };
   Write("lost.xls", without_stream(u"WordDocument"));
   Write("bare.ppt", without_stream(u"\5SummaryInformation"));
-  Write("described.ppt", Read(kLockedDocument));
-  EXPECT_THAT(Ravelo({"convert", "lost.xls", "bare.ppt", "described.ppt", "-o", "out"}).err,
-              AllOf(HasSubstr("lost.xls: the document is cut off"),
-                    HasSubstr("bare.ppt: the presentation has no summary"),
-                    HasSubstr("described.ppt: the password is missing")));
+  Write("é #/described.ppt", Read(kLockedDocument));
+  EXPECT_THAT(
+      Ravelo({"convert", "lost.xls", "bare.ppt", "./é #/../é #/described.ppt", "-o", "out"}).err,
+      AllOf(HasSubstr("lost.xls: the document is damaged"),
+            HasSubstr("bare.ppt: the presentation has no summary"),
+            HasSubstr("described.ppt: the password is missing")));
 }
 
 TEST_F(Documents, FollowTheSetsVersionAndWordOptions) {
