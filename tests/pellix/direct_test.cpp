@@ -58,6 +58,7 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
   } cases[] = {
       {"a.ps", SamplePostScript("One") + "nonsense", "PostScript error: undefined in nonsense"},
       {"a.ps", "%!PS\n", "shows no page"},
+      {"a.ps", "%!PS\nquit showpage", "shows no page"},
       {"a.ps", "%!PS\n(" + here + "/written) (w) file showpage", "invalidfileaccess"},
       {"a.ps", "%!PS\n(" + here + "/plain.pdf) (r) file showpage", "invalidfileaccess"},
       {"a.ps", "%!PS\n(%pipe%touch " + here + "/written) (r) file showpage", "invalidfileaccess"},

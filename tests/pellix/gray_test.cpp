@@ -28,6 +28,8 @@ constexpr const char* kWaysToPaint[] = {
     "/PerComponent sh",
     "/Mesh sh",
     "/Cal cs /Inheriting Do",
+    "/Borrowing Do",
+    "/Tinting gs 0.3 g 0 0 1 1 re f",
     "/Deep Do",
     "/Inverted Do",
     "/Keyed Do",
@@ -67,7 +69,8 @@ std::string ColorfulPdf() {
             /Functions[<<{1}/C0[1 0 0]/C1[1 1 0]>>]>>>>
           /PerComponent<<{0}[<<{1}>><<{1}/C0[1]>><<{1}/C1[0]>>]>> >>
         /XObject<</Inheriting 26 0 R/Deep 27 0 R/Inverted 28 0 R/Keyed 29 0 R/Indexed 30 0 R
-          /Jpeg 31 0 R>>
+          /Jpeg 31 0 R/Borrowing 33 0 R>>
+        /ExtGState<</Tinting<</TR[<<{1}/C1[0.8]>><<{1}>><<{1}/C0[0.3]>><<{1}>>]>>>>
         /Font<</Drawn<</Subtype/Type3/FontBBox[0 0 1 1]/FontMatrix[1 0 0 1 0 0]/FirstChar 97
           /LastChar 97/Widths[1]/Encoding<</Differences[97/a]>>/CharProcs<</a 32 0 R>>>>>>)",
                   axial, ramp),
@@ -86,7 +89,8 @@ std::string ColorfulPdf() {
        Pixel("ff8000ff", "/ColorSpace/DeviceCMYK/BitsPerComponent 8/Decode[1 0 1 0 1 0 1 0]"),
        Pixel("ff0080", "/ColorSpace/DeviceRGB/BitsPerComponent 8/Mask[0 0 0 0 0 0]"),
        Pixel("80", "/ColorSpace 20 0 R/BitsPerComponent 1"), ScannedImageObject(ScannedJpeg()),
-       StreamObject("1 0 d0 0 0.7 1 rg 0 0 1 1 re f")});
+       StreamObject("1 0 d0 0 0.7 1 rg 0 0 1 1 re f"),
+       StreamObject("/Lab cs 60 50 20 sc 0 0 1 1 re f", "/Subtype/Form/BBox[0 0 1 1]")});
 }
 
 TEST_F(GrayTest, EveryWayToPaintKeepsItsLightnessAndNothingElseChanges) {

@@ -64,8 +64,9 @@ TEST_F(ScanTest, PagesThatWouldSufferOrNotShrinkStayAsTheyAre) {
       "/Subtype/Image/Width 900/Height 600/ColorSpace/DeviceGray/BitsPerComponent 8";
   std::minstd_rand random(1);
   std::string texture(size_t{900} * 600, '\0');
-  for (size_t i = 0; i < texture.size(); ++i)
+  for (size_t i = 0; i < texture.size(); ++i) {
     texture[i] = static_cast<char>(i % 900 / 8 + random() % 60);
+  }
   Write("blank.pdf", PdfOfPicture(StreamObject(std::string(texture.size(), '\xff'), raw)));
 
   const std::pair<const char*, std::string> cases[] = {

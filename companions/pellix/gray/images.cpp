@@ -26,6 +26,11 @@ bool HasFilter(Object image, const char* name) { return Get(image, "/Filter").is
 
 bool IsJpeg(Object image) { return HasFilter(image, "/DCTDecode") || HasFilter(image, "/DCT"); }
 
+std::string StoredBytes(Object image) {
+  const std::shared_ptr<Buffer> stored = image.getRawStreamData();
+  return {stored->getBuffer(), stored->getBuffer() + stored->getSize()};
+}
+
 std::optional<std::string> DecodedGrays(Object image, const ColorModel& model) {
   const std::optional<std::string> data = Decode(image);
   if (!data) return std::nullopt;
@@ -69,6 +74,16 @@ bool MaskRefersToColors(Object image) {
          IntegerOf(Get(image, "/SMaskInData")) != 0;
 }
 
+// The channels of JPEG 2000 data, as the header of their code stream counts them; 0 without one.
+size_t JpxChannels(Object image) {
+  constexpr std::string_view kStartOfCodeStream = "\xFF\x4F\xFF\x51";
+  constexpr size_t kCountOffset = 41;
+  const std::string data = StoredBytes(image);
+  const size_t start = data.find(kStartOfCodeStream);
+  const bool whole = start != std::string::npos && start + kCountOffset < data.size();
+  return whole ? static_cast<uint8_t>(data[start + kCountOffset]) : 0;
+}
+
 // An inline image's entries under the names that other images use; null when they are damaged.
 Object InlineImageEntries(const Operation& operation) {
   constexpr std::pair<const char*, const char*> kLongNames[] = {{"/BPC", "/BitsPerComponent"},
@@ -109,12 +124,15 @@ void MakeImageGray(Object image, GraySpaces& spaces) {
   Object space = Get(image, "/ColorSpace");
   const ColorModel* model = ModelOfSpace(space);
   // Only JPEG 2000 data may keep their colour space to themselves.
-  if (!model && !(space.isNull() && HasFilter(image, "/JPXDecode"))) {
+  if (space.isNull() && HasFilter(image, "/JPXDecode")) {
+    const size_t opacity_channels = IntegerOf(Get(image, "/SMaskInData")) != 0 ? 1 : 0;
+    model = ModelOfCount(JpxChannels(image) - opacity_channels);
+  } else if (!model) {
     image.getDict().replaceKey("/ColorSpace", spaces.Counterpart(space));
     return;
   }
   std::optional<std::string> grays;
-  if (!model || !MaskRefersToColors(image)) {
+  if (!MaskRefersToColors(image)) {
     const bool beyond_qpdf = HasFilter(image, "/JPXDecode") || (IsJpeg(image) && !CanDecode(image));
     grays = beyond_qpdf ? RenderedGrays(image) : DecodedGrays(image, *model);
   }
@@ -149,11 +167,9 @@ std::string GrayInlineImage(const Operation& entries, const Operation& data, Obj
 
   // In hexadecimal, no bytes can be mistaken for the image's end.
   StoreGrays(image, *grays);
-  const std::shared_ptr<Buffer> stored = image.getRawStreamData();
-  const std::string bytes(stored->getBuffer(), stored->getBuffer() + stored->getSize());
   dictionary.replaceKey(
       "/Filter", Object::newArray({Object::newName("/ASCIIHexDecode"), Get(image, "/Filter")}));
-  return InlineText(dictionary, ' ' + QUtil::hex_encode(bytes) + "> EI");
+  return InlineText(dictionary, ' ' + QUtil::hex_encode(StoredBytes(image)) + "> EI");
 }
 
 }  // namespace ravelo::pellix

@@ -1,5 +1,6 @@
 // pellix-gray SOURCE: makes a PDF gray by changing its colours where they stand. Text, fonts,
 // annotations, forms, layers, tags and attachments are never rebuilt, so none of them can be lost.
+#include <map>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "companions/pellix/common/helper.h"
@@ -33,6 +34,14 @@ void MakeColorGray(Object entries, const char* key) {
   }
 }
 
+// A graphics state's transfer functions for red, green and blue would tint a gray again.
+void KeepGrayTransfer(Object entries, const char* key) {
+  constexpr int kGrayFunction = 3;
+  if (Object gray = At(Get(entries, key), kGrayFunction); !gray.isNull()) {
+    entries.replaceKey(key, gray);
+  }
+}
+
 class DocumentConverter {
  public:
   explicit DocumentConverter(QPDF& pdf) : pdf_(pdf), spaces_(pdf) {}
@@ -42,6 +51,9 @@ class DocumentConverter {
     for (const Object& object : pdf_.getAllObjects()) Gather(object, holders);
     // Content is read against the original colour spaces, so it goes first.
     for (const Object& page : pdf_.getAllPages()) ConvertPage(page);
+    for (const Object& holder : holders) {
+      if (Object(holder).isStream()) Lend(Get(holder, "/Resources"));
+    }
     for (const Object& holder : holders) ConvertContentOf(holder);
     for (const Object& holder : holders) ConvertColorsOf(holder);
   }
@@ -50,9 +62,27 @@ class DocumentConverter {
   void ConvertPage(Object page) {
     ReportProgress("Making a page gray");
     const std::string content = ContentOf(page);
-    const std::string gray =
-        GrayContent(content, QPDFPageObjectHelper(page).getAttribute("/Resources", false), spaces_);
+    const Object resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
+    Lend(resources);
+    const std::string gray = GrayContent(content, resources, spaces_);
     if (gray != content) page.replaceKey("/Contents", NewStream(pdf_, "", gray));
+  }
+
+  // A form or a font without resources of its own uses those that name it.
+  void Lend(const Object& resources) {
+    for (const char* kind : {"/XObject", "/Font"}) {
+      Object named = Get(resources, kind);
+      if (!named.isDictionary()) continue;
+      for (const auto& [name, borrower] : named.getDictAsMap()) {
+        if (borrower.isIndirect()) lent_.try_emplace(borrower.getObjGen(), resources);
+      }
+    }
+  }
+
+  Object ResourcesOf(const Object& holder) const {
+    Object own = Get(holder, "/Resources");
+    const auto lent = lent_.find(holder.getObjGen());
+    return own.isNull() && lent != lent_.end() ? lent->second : own;
   }
 
   void ConvertStream(Object stream, Object resources) {
@@ -66,11 +96,11 @@ class DocumentConverter {
     // Forms, the appearances of annotations and tiling patterns all have a box.
     if (holder.isStream() && Get(holder, "/BBox").isArray() &&
         Get(holder, "/ShadingType").isNull()) {
-      ConvertStream(holder, Get(holder, "/Resources"));
+      ConvertStream(holder, ResourcesOf(holder));
     }
     if (Object glyphs = Get(holder, "/CharProcs"); glyphs.isDictionary()) {
       for (const auto& [name, glyph] : glyphs.ditems()) {
-        ConvertStream(glyph, Get(holder, "/Resources"));
+        ConvertStream(glyph, ResourcesOf(holder));
       }
     }
     if (Object style = Get(holder, "/DA"); style.isString() && holder.isDictionary()) {
@@ -96,6 +126,8 @@ class DocumentConverter {
     } else if (entries.hasKey("/Rect")) {
       for (const char* key : {"/C", "/IC"}) MakeColorGray(entries, key);
       for (const char* key : {"/BC", "/BG"}) MakeColorGray(Get(entries, "/MK"), key);
+    } else {
+      for (const char* key : {"/TR", "/TR2"}) KeepGrayTransfer(entries, key);
     }
   }
 
@@ -120,6 +152,7 @@ class DocumentConverter {
 
   QPDF& pdf_;
   GraySpaces spaces_;
+  std::map<QPDFObjGen, Object> lent_;
 };
 
 }  // namespace

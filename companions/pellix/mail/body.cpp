@@ -98,10 +98,12 @@ class BodyReader {
 
  private:
   void IndexPictures(GMimeObject* part) {
-    if (const char* id = g_mime_object_get_content_id(part))
+    if (const char* id = g_mime_object_get_content_id(part)) {
       named_[std::string("cid:") + id] = part;
-    if (const char* place = g_mime_object_get_header(part, "Content-Location"))
+    }
+    if (const char* place = g_mime_object_get_header(part, "Content-Location")) {
       named_[place] = part;
+    }
     for (GMimeObject* child : ChildrenOf(part)) IndexPictures(child);
   }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
 #include <stdexcept>
 
 #include "companions/pellix/common/glib_owner.h"
@@ -32,7 +33,8 @@ constexpr char kRow[] = R"(<tr valign="top">
 )";
 
 Owned<GMimeMessage> Parse(std::string_view mail) {
-  [[maybe_unused]] static const bool ready = (g_mime_init(), true);
+  static std::once_flag initialised;
+  std::call_once(initialised, g_mime_init);
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (mail.starts_with(kByteOrderMark)) mail.remove_prefix(kByteOrderMark.size());
   const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mail.data(), mail.size()));

@@ -82,7 +82,10 @@ std::optional<int> Conversion::Watch(Command command, std::initializer_list<int 
                                      Duration limit,
                                      const std::function<bool(std::string_view)>& listen) const {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return FailWithErrno(), std::nullopt;
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    FailWithErrno();
+    return std::nullopt;
+  }
   const Descriptor reading_end(ends[0]);
   // Ours stays open, so the pipe is readable only while it holds something.
   const Descriptor writing_end(ends[1]);

@@ -49,18 +49,20 @@ bool ConvertPostScript(const Conversion& conversion, int pdf_version) {
       "-dAutoFilterGrayImages=false",
       "-dGrayImageFilter=/FlateEncode",
       "-dEPSCrop"};
-  // A page is turned to make its text upright, but a figure may well have only upended labels.
-  if (HasExtension(Utf8ToWide(conversion.source()), {u".eps"})) {
-    options.emplace_back("-dAutoRotatePages=/None");
-  }
-  Command command = GhostscriptCommand("pdfwrite", source, kResultName, options);
   // Of a file that shows no page, Ghostscript would make a blank one.
   constexpr char kNoPage[] = "Pellix: no page";
-  command.arguments.insert(
-      command.arguments.end(),
-      {"-c", fmt::format("systemdict begin currentpagedevice /PageCount 2 copy known "
-                         "{{get 0 eq {{({}) print}} if}} if",
-                         kNoPage)});
+  const std::string check = fmt::format(
+      "systemdict begin currentpagedevice /PageCount 2 copy known {{get 0 eq {{({}) print}} if}} "
+      "if",
+      kNoPage);
+  if (HasExtension(Utf8ToWide(conversion.source()), {u".eps"})) {
+    // A page is turned to make its text upright, but a figure may well have only upended labels.
+    options.emplace_back("-dAutoRotatePages=/None");
+  } else {
+    options.insert(options.end(), {"-c", fmt::format("/quit {{{} quit}} def", check)});
+  }
+  Command command = GhostscriptCommand("pdfwrite", source, kResultName, options);
+  command.arguments.insert(command.arguments.end(), {"-c", check});
   const std::optional<ProcessResult> result = conversion.Run(command);
   if (!result) return false;
   if (result->status != 0) return Fail(kGeneralFailure, PostScriptError(result->messages));
@@ -107,8 +109,9 @@ bool ConvertMsg(const Conversion& conversion, int pdf_version) {
                                      ? "a Perl module that msgconvert needs is not installed"
                                      : "not a readable .msg file");
   }
-  if (said("Wide character in print") && !UndoSecondEncoding(conversion.Scratch(kMail)))
+  if (said("Wide character in print") && !UndoSecondEncoding(conversion.Scratch(kMail))) {
     return false;
+  }
   return LayOutMail(conversion, kMail, pdf_version);
 }
 

@@ -46,8 +46,9 @@ std::optional<std::string> Decode(Object stream) {
   std::string data;
   Pl_String sink("decoded", nullptr, data);
   bool decoded = false;
-  if (!stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_all, true) || !decoded)
+  if (!stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_all, true) || !decoded) {
     return std::nullopt;
+  }
   return data;
 }
 
