@@ -67,8 +67,9 @@ void AddFile(BatchJob* handle, const char16_t* path) {
   if (!handle || !path) return;
   auto& job = static_cast<CBatchJob&>(*handle);
   const std::u16string extension = GetExtension(path);
-  if (NeedsNoConverter(extension) || Takes(job.converter, extension))
+  if (NeedsNoConverter(extension) || Takes(job.converter, extension)) {
     job.sources.emplace_back(path);
+  }
 }
 
 int StartJob(BatchJob* job) { return job && RunBatchJob(static_cast<CBatchJob&>(*job)); }

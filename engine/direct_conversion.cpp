@@ -36,12 +36,20 @@ bool RunMrcPass(CBatchJob& job, const std::u16string& pdf) {
   return CallPellix<MRCConvertProc>(job, "MRCConvert", MrcFlags(job.set()), pdf.c_str());
 }
 
+// Pellix knows no passwords, so a PDF is rewritten without its security before it goes there.
+bool RemoveFileSecurity(CBatchJob& job, const std::u16string& pdf) {
+  PDFHelperEvent sink(job, pdf);
+  const PdfDocument document = OpenPdfWithEvent(pdf, sink);
+  return document && RemoveSecurity(document.get()) && SavePdfDocument(document.get());
+}
+
 bool ConvertPdfCopy(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
   if (!RemoveFileSecurity(job, copy)) return false;
-  const bool converted = RunMrcPass(job, copy);
-  if (!converted) job.ReportFailure(Message::kMrcLeftOut, {source});
+  if (MrcFlags(job.set()) != 0 && !RunMrcPass(job, copy)) {
+    job.ReportFailure(Message::kMrcLeftOut, {source});
+  }
   RunGrayPass(job, source, copy);
-  return converted;
+  return true;
 }
 
 bool ConvertOtherFormat(CBatchJob& job, const std::u16string& source,
@@ -92,12 +100,6 @@ bool DirectConvert(CBatchJob& job, const std::u16string& source,
   if (IsPdfSource(source)) return ConvertPdfCopy(job, source, destination);
   if (IsImageSource(source)) return ConvertImageWithMrc(job, source, destination);
   return ConvertOtherFormat(job, source, destination);
-}
-
-bool RemoveFileSecurity(CBatchJob& job, const std::u16string& pdf) {
-  PDFHelperEvent sink(job, pdf);
-  const PdfDocument document = OpenPdfWithEvent(pdf, sink);
-  return document && RemoveSecurity(document.get()) && SavePdfDocument(document.get());
 }
 
 void RunGrayPass(const CBatchJob& job, const std::u16string& source, const std::u16string& pdf) {

@@ -13,11 +13,9 @@ bool IsDirectConvertType(std::u16string_view extension);
 
 bool CanConvertDirectly(const CBatchJob& job, const std::u16string& source);
 
-// For a PDF source the destination already holds a copy of it. Failure sets the last error.
+// For a PDF source the destination already holds a copy of it, on which the set's passes are run;
+// one that fails is reported and left out. Failure sets the last error.
 bool DirectConvert(CBatchJob& job, const std::u16string& source, const std::u16string& destination);
-
-// Pellix knows no passwords, so a PDF is rewritten without its security before it goes there.
-bool RemoveFileSecurity(CBatchJob& job, const std::u16string& pdf);
 
 // Makes the source's PDF gray, if the set asks for that and Pellix is there. A failure is reported
 // and leaves the PDF as it was.

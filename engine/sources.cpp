@@ -23,12 +23,9 @@ bool IsPdfSource(std::u16string_view path) { return ListsType(kPdfTypes, GetExte
 bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
   if (!CopyFile(source, copy)) return false;
   const CurrentFileScope current_file(job, source);
-  if (CanConvertDirectly(job, source)) {
-    DirectConvert(job, source, copy);
-  } else if (job.set().Grayscale && GetPellixModule() && RemoveFileSecurity(job, copy)) {
-    RunGrayPass(job, source, copy);
-  }
-  return true;
+  const bool has_pass =
+      CanConvertDirectly(job, source) || (job.set().Grayscale && GetPellixModule());
+  return !has_pass || DirectConvert(job, source, copy);
 }
 
 bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16string& destination) {

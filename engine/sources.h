@@ -11,7 +11,7 @@ namespace ravelo {
 bool IsPdfSource(std::u16string_view path);
 
 // Copies a PDF source and runs the set's MRC or gray pass on the copy. False, with the last error
-// set and nothing reported, when the copy failed.
+// set and nothing reported, when the copy could not be made, or not be opened for a pass.
 bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy);
 
 // Converts any other source and reports how that went.
