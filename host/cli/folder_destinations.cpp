@@ -27,8 +27,9 @@ bool Exists(const std::u16string& path) {
 FolderDestinations::FolderDestinations(const std::string& folder, bool overwrite,
                                        const std::vector<std::u16string>& sources)
     : folder_(WithFinalSeparator(Utf8ToWide(folder))), overwrite_(overwrite) {
-  if (!CreateFolders(folder_))
+  if (!CreateFolders(folder_)) {
     throw CommandError(WithLastError("cannot make the folder " + folder));
+  }
   if (overwrite) {
     for (const std::u16string& source : sources) sources_.insert(IdOf(source));
   }

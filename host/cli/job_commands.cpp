@@ -7,6 +7,7 @@
 #include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
 #include "host/cli/stored_destinations.h"
+#include "platform/deep_stack.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/spooler.h"
@@ -68,7 +69,9 @@ std::vector<std::u16string> SelectSources(const Options& options, Console& conso
 ExitStatus RunJob(Job& job, const Options& options, const std::vector<std::u16string>& sources,
                   Job::Destinations destinations) {
   CatchInterruption();
-  const bool done = job.Run(sources, std::move(destinations));
+  // Once for the whole job, which spares the PDF tables a thread for each file.
+  bool done = false;
+  RunOnDeepStack([&] { done = job.Run(sources, std::move(destinations)); });
   if (WasInterrupted()) return kInterrupted;
   return done && sources.size() == options.files.size() ? kAllDone : kSomethingFailed;
 }

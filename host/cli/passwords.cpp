@@ -26,8 +26,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
     if (line.ends_with('\r')) line.pop_back();
     if (!line.empty()) lines.push_back(std::move(line));
   }
-  if (!file.eof() && !FailWithErrno()) throw CommandError(WithLastError(path));
-  return lines;
+  if (file.eof()) return lines;
+  FailWithErrno();
+  throw CommandError(WithLastError(path));
 }
 
 // Empty after Ctrl-C.

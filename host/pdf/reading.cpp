@@ -1,13 +1,14 @@
 #include "host/pdf/reading.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
+#include <utility>
 
 #include "host/pdf/errors.h"
 #include "host/pdf/file_source.h"
+#include "host/pdf/objects.h"
+#include "platform/deep_stack.h"
 #include "platform/files.h"
 
 namespace ravelo::pdfhost {
@@ -15,6 +16,9 @@ namespace {
 
 // How far from either end of a file readers look for its marks.
 constexpr size_t kMarkRange = 1024;
+constexpr int kDeepestPageTree = 4000;
+
+using Warnings = std::vector<QPDFExc>;
 
 std::unique_ptr<QPDF> NewSilentPdf() {
   auto pdf = std::make_unique<QPDF>();
@@ -37,36 +41,72 @@ bool HasEndMark(const FileSource& file) {
   return mark != end.npos && end.find("obj", mark) == end.npos;
 }
 
-// A linearized or updated file can be "repaired" without its end. Whatever lay there is then
-// referred to but missing, or is a stream without data.
-bool HasLostObjects(QPDF& pdf) {
-  const auto present = pdf.getXRefTable();
-  for (const QPDFObjectHandle& object : pdf.getAllObjects()) {
-    if (!present.contains(object.getObjGen())) return true;
-  }
-  return std::ranges::any_of(pdf.getWarnings(), [](const QPDFExc& warning) {
-    const std::string& text = warning.getMessageDetail();
-    return text.find("EOF") != text.npos || text.find("unable to recover stream") != text.npos;
+bool AnySays(const Warnings& warnings, std::string_view words) {
+  return std::ranges::any_of(warnings, [&](const QPDFExc& warning) {
+    return warning.getMessageDetail().find(words) != std::string::npos;
   });
 }
 
-bool HasLostPages(QPDF& pdf) {
-  const auto& pages = pdf.getAllPages();
-  if (!pdf.anyWarnings()) return false;
-  QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
-  return pages.empty() || (count.isInteger() && count.getIntValue() > std::ssize(pages)) ||
-         !std::ranges::all_of(pages, [](QPDFObjectHandle page) { return page.isDictionary(); });
+// qpdf walks the page tree by recursion, at many moments and on any thread.
+bool HasTooDeepPageTree(QPDF& pdf) {
+  Visits visits;
+  Objects level = {Get(pdf.getRoot(), "/Pages")};
+  for (int depth = 0; depth < kDeepestPageTree && !level.empty(); ++depth) {
+    for (const Object& node : std::exchange(level, {})) {
+      const Object kids = Get(node, "/Kids");
+      if (visits.IsFirst(node) && visits.IsFirst(kids)) {
+        std::ranges::copy(Items(kids), std::back_inserter(level));
+      }
+    }
+  }
+  return !level.empty();
 }
 
-// Reads the objects that hold the document together, so that damage shows here and not in a save.
-void Load(QPDF& pdf, const std::shared_ptr<FileSource>& file, const std::string& password) {
-  pdf.processInputSource(file, password.c_str());
-  if (pdf.anyWarnings() && !HasEndMark(*file) && HasLostObjects(pdf)) {
+// A linearized or updated file can be "repaired" without its end. Whatever lay there is then
+// referred to but missing.
+bool HasLostObjects(QPDF& pdf) {
+  const auto present = pdf.getXRefTable();
+  return !std::ranges::all_of(
+      pdf.getAllObjects(), [&](const Object& each) { return present.contains(each.getObjGen()); });
+}
+
+bool HasLostPages(QPDF& pdf) {
+  const Objects& pages = pdf.getAllPages();
+  return pages.empty() ||
+         NumberOr(Get(Get(pdf.getRoot(), "/Pages"), "/Count"), 0) >
+             static_cast<double>(pages.size()) ||
+         !std::ranges::all_of(pages, [](Object page) { return page.isDictionary(); });
+}
+
+bool HasLostContent(Object page) {
+  return std::ranges::any_of(Items(page.getKey("/Contents").wrapInArray()),
+                             [](Object part) { return part.isIndirect() && part.isNull(); });
+}
+
+// qpdf repairs by leaving out what it cannot find, which would pass for a whole document.
+void RefuseLossyRepair(QPDF& pdf, const FileSource& file) {
+  const Warnings warnings = pdf.getWarnings();
+  const bool lost_stream = AnySays(warnings, "unable to recover stream");
+  if (!HasEndMark(file) && (lost_stream || AnySays(warnings, "EOF") || HasLostObjects(pdf))) {
     throw Failure(ErrorCode::kDamaged, "the PDF is cut off");
   }
   if (HasLostPages(pdf)) {
     throw Failure(ErrorCode::kDamaged, "the PDF is damaged (pages are missing)");
   }
+  if (lost_stream || std::ranges::any_of(pdf.getAllPages(), HasLostContent)) {
+    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (content is missing)");
+  }
+}
+
+// Reads every object but the data of streams, so that damage shows here and not in a save.
+void Load(QPDF& pdf, const std::shared_ptr<FileSource>& file, const std::string& password) {
+  pdf.processInputSource(file, password.c_str());
+  pdf.fixDanglingReferences();
+  if (HasTooDeepPageTree(pdf)) {
+    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (its pages are nested too deeply)");
+  }
+  pdf.getAllPages();
+  if (pdf.anyWarnings()) RefuseLossyRepair(pdf, *file);
 }
 
 }  // namespace
@@ -79,7 +119,8 @@ Reading ReadPdf(const std::u16string& path, const std::string& password, bool re
   auto pdf = NewSilentPdf();
   pdf->setAttemptRecovery(repair);
   try {
-    Load(*pdf, file, password);
+    // A stream's length may refer to another stream, which qpdf reads by recursion.
+    RunOnDeepStack([&] { Load(*pdf, file, password); });
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) return {};
     if (error.getErrorCode() == qpdf_e_unsupported) return {.foreign_handler = true};

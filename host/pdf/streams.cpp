@@ -15,8 +15,9 @@ void Deflate(Pipeline& out, const Spool::Writer& write) {
 QPDFObjectHandle NewCompactStream(Document& document, std::string_view bytes) {
   constexpr size_t kLeastToCompress = 200;
   const Spool::Writer write = [&](Pipeline& out) { out.write(bytes.data(), bytes.size()); };
-  if (bytes.size() < kLeastToCompress)
+  if (bytes.size() < kLeastToCompress) {
     return document.NewStream(QPDFObjectHandle::newNull(), write);
+  }
   return document.NewStream("<< /Filter /FlateDecode >>"_qpdf,
                             [&](Pipeline& out) { Deflate(out, write); });
 }

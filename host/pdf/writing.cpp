@@ -3,9 +3,9 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
-#include "host/pdf/deep_stack.h"
 #include "host/pdf/errors.h"
 #include "host/pdf/reading.h"
+#include "platform/deep_stack.h"
 #include "platform/file_replacement.h"
 #include "platform/last_error.h"
 #include "platform/scoped_path.h"
@@ -139,7 +139,8 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
 bool TryLinearized(QPDF& pdf, const Security& security, const std::u16string& path,
                    const WriteOptions& options) {
   try {
-    RunWithStackFor(pdf.getObjectCount(), [&] { Write(pdf, security, path, options); });
+    // It follows references by recursion, and a long list of bookmarks is a long chain of them.
+    RunOnDeepStack([&] { Write(pdf, security, path, options); });
     return true;
   } catch (const Failure&) {
     throw;

@@ -31,12 +31,16 @@ struct Property {
 constexpr Property kProperties[] = {
     {"Title", kDublinCore, "title", Form::kLanguageChoice},
     {"Title", kPdf, "Title", Form::kAlias},
+    {"Title", kBasic, "Title", Form::kAlias},
     {"Author", kDublinCore, "creator", Form::kSequence},
     {"Author", kPdf, "Author", Form::kAlias},
+    {"Author", kBasic, "Author", Form::kAlias},
     {"Subject", kDublinCore, "description", Form::kLanguageChoice},
     {"Subject", kPdf, "Subject", Form::kAlias},
+    {"Subject", kBasic, "Description", Form::kAlias},
     {"Keywords", kPdf, "Keywords", Form::kText},
     {"Keywords", kDublinCore, "subject", Form::kAlias},
+    {"Keywords", kBasic, "Keywords", Form::kAlias},
     {"Creator", kBasic, "CreatorTool", Form::kText},
     {"Creator", kPdf, "Creator", Form::kAlias},
     {"Producer", kPdf, "Producer", Form::kText},
@@ -74,12 +78,20 @@ std::vector<pugi::xpath_node> Occurrences(pugi::xml_node rdf, const Property& pr
       }
     }
     for (const pugi::xml_node element : description.children()) {
-      if (Names(element, element.name(), property.schema, property.name))
+      if (Names(element, element.name(), property.schema, property.name)) {
         found.emplace_back(element);
+      }
     }
   }
   return found;
 }
+
+// pugixml frees a tree by recursion, and indents each line by its depth.
+class DepthLimit : public pugi::xml_tree_walker {
+  static constexpr int kDeepest = 100;
+
+  bool for_each(pugi::xml_node& /*node*/) override { return depth() <= kDeepest; }
+};
 
 void Declare(pugi::xml_node element, Schema schema) {
   element.append_attribute((std::string("xmlns:") + schema.prefix).c_str()) = schema.uri;
@@ -108,6 +120,7 @@ void Add(pugi::xml_node rdf, const Property& property, const std::string& value)
 
 XmpPacket::XmpPacket(std::string_view bytes) {
   if (!xml_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_pi)) return;
+  if (DepthLimit limit; !xml_.traverse(limit)) return;
   rdf_ = xml_.find_node([](pugi::xml_node node) { return Names(node, node.name(), kRdf, "RDF"); });
 }
 

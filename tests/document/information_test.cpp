@@ -21,13 +21,13 @@ constexpr char kPacket[] = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
 
 class Information : public Converting {
  protected:
-  static void WriteDescribedSource() {
+  static void WriteDescribedSource(const std::string& packet = kPacket) {
     Write("in.pdf",
           PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R /PageLayout /OneColumn "
                         "/ViewerPreferences << /Direction /R2L >> >>",
                         "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] >>",
-                        StreamObject(kPacket, "/Type /Metadata /Subtype /XML"),
+                        StreamObject(packet, "/Type /Metadata /Subtype /XML"),
                         "<< /Title (Secret title) /Company (Secret firm) /Trapped /False "
                         "/Producer (Old producer) >>"},
                        "/Info 5 0 R"));
@@ -63,6 +63,16 @@ TEST_F(Information, AStripReachesThePacketToo) {
                     HasSubstr("<< /Producer (Old producer) /Trapped /False >>")));
   EXPECT_THAT(Apply("[General]\nbDoNotAddDocuInfo=1\nnCompatible=-8"),
               AllOf(HasSubstr("/Title (Secret title)"), Not(HasSubstr("Secret author"))));
+}
+
+TEST_F(Information, AStripTakesAwayAPacketThatIsTooDeepToRead) {
+  std::string packet = kPacket;
+  std::string nest;
+  for (const char* tag : {"<a>", "</a>"}) {
+    for (int level = 0; level < 200'000; ++level) nest += tag;
+  }
+  WriteDescribedSource(packet.insert(packet.find("Secret title"), nest));
+  EXPECT_THAT(Apply("[General]\nbDoNotAddDocuInfo=1"), Not(HasSubstr("Secret")));
 }
 
 TEST_F(Information, DefaultOpenOptionsReplaceTheDocumentsOwn) {

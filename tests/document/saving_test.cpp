@@ -42,8 +42,9 @@ TEST_F(Saving, AResultIsLinearizedUnlessTheSetSaysNo) {
 
 TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
   std::vector<std::string> chain = OnePage("/Chain 4 0 R");
-  for (int next = 5; next < 60'000; ++next)
+  for (int next = 5; next < 60'000; ++next) {
     chain.push_back(fmt::format("<< /Next {} 0 R >>", next));
+  }
   chain.emplace_back("<< >>");
 
   const std::pair<std::string, bool> cases[] = {
@@ -61,6 +62,28 @@ TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
   EXPECT_THAT(TemporaryFiles(), IsEmpty());
 }
 
+// Each of these is followed by recursion somewhere.
+TEST_F(Saving, EndlessChainsDoNotEndTheBatch) {
+  const auto write_chain = [](const char* name, std::vector<std::string> objects, size_t links,
+                              const std::string& before, const std::string& after) {
+    while (objects.size() < links) {
+      objects.push_back(fmt::format("{}{} 0 R{}", before, objects.size() + 2, after));
+    }
+    objects.emplace_back("<< >>");
+    Write(name, PdfOfObjects(objects));
+  };
+  write_chain("tree.pdf", {OnePage()[0]}, 40'000, "<< /Type /Pages /Count 1 /Kids [", "] >>");
+  write_chain("lengths.pdf", OnePage("/Chain 4 0 R"), 20'000, "<< /Length ",
+              " >>\nstream\nx\nendstream");
+  write_chain("arrays.pdf", OnePage("/Chain 4 0 R"), 100, std::string(400, '['),
+              std::string(400, ']'));
+
+  const Outcome outcome = Ravelo({"convert", "tree.pdf", "lengths.pdf", "arrays.pdf", "-o", "out"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("nested too deeply"));
+  EXPECT_EQ(outcome.out, "out/lengths.pdf\nout/arrays.pdf\n");
+}
+
 TEST_F(Saving, ABrokenCrossReferenceTableIsRepaired) {
   std::string source = Read("in.pdf");
   source.insert(source.find("1 0 obj"), "% these bytes move every object\n");
@@ -74,13 +97,15 @@ TEST_F(Saving, ABrokenCrossReferenceTableIsRepaired) {
   }
 }
 
-TEST_F(Saving, ARepairThatWouldLoseAPageIsRefused) {
-  std::string source = Read("in.pdf");
-  const size_t second_page = source.find("7 0 obj");
-  source.erase(second_page, source.find("8 0 obj") - second_page);
-  Write("in.pdf", source);
-  EXPECT_THAT(Convert("").err, HasSubstr("pages are missing"));
-  EXPECT_FALSE(Exists(kResult));
+TEST_F(Saving, ARepairThatWouldLoseAPageOrItsContentIsRefused) {
+  const std::string whole = Read("in.pdf");
+  for (const auto& [number, reason] :
+       {std::pair(7, "pages are missing"), {6, "content is missing"}}) {
+    const size_t object = whole.find(fmt::format("{} 0 obj", number));
+    Write("in.pdf", whole.substr(0, object) + whole.substr(whole.find("endobj", object)));
+    EXPECT_THAT(Convert("").err, HasSubstr(reason));
+    EXPECT_FALSE(Exists(kResult));
+  }
 }
 
 // A linearized file has a trailer at its start, so any part of it looks repairable.
