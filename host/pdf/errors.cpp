@@ -25,10 +25,6 @@ thread_local NotedError noted;
 
 }  // namespace
 
-void Require(bool condition, const char* complaint) {
-  if (!condition) throw Failure(ErrorCode::kBadArgument, complaint);
-}
-
 void ThrowLastError() { throw Failure(ErrorCode::kFileAccess, LastError().detail); }
 
 void ThrowErrno() {

@@ -28,7 +28,9 @@ class Failure : public std::runtime_error {
 };
 
 // Throws kBadArgument with the complaint when the condition does not hold.
-void Require(bool condition, const char* complaint);
+inline void Require(bool condition, const char* complaint) {
+  if (!condition) throw Failure(ErrorCode::kBadArgument, complaint);
+}
 
 // Throws kFileAccess with the reason that a failed call of the platform layer left.
 [[noreturn]] void ThrowLastError();

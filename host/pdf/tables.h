@@ -10,7 +10,7 @@
 #include "ravelo/host/pdf_edit.h"
 
 // Fills the table's entry of that name with the function of that name.
-#define RAVELO_OFFER(table, routine) (table).routine = &Thunk<&(routine)>::Call
+#define RAVELO_OFFER(table, routine) ((table).routine = &Thunk<&(routine)>::Call)
 
 namespace ravelo::pdfhost {
 

@@ -97,7 +97,8 @@ TEST_F(Fonts, TheCodesOfARunServeAFontThatIsMadeAndCompletedByHand) {
   const HostPdeObject text(host::PDETextCreate());
   const PDEGraphicState state = host::PDEDefaultGState();
   const PDETextState size = {20 * kFixedOne};
-  host::PDETextAdd(text.get(), "\0A\xFF\x0D", 4, font.get(), &state, &size, Shift(20, 20));
+  const char codes[] = {0, 'A', '\xFF', '\x0D'};
+  host::PDETextAdd(text.get(), codes, sizeof codes, font.get(), &state, &size, Shift(20, 20));
   Place(document.get(), 0, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(0, 0));
 
   host::PDEFontCreateWidthsNow(font.get(), doc);

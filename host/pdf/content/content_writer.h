@@ -20,8 +20,8 @@ std::string RectanglePath(const Rectangle& box);
 class ContentWriter {
  public:
   // `resources` must be the page's or form's own; the dictionaries in it may be shared.
-  ContentWriter(Document& document, Object resources)
-      : document_(document), resources_(std::move(resources)) {}
+  ContentWriter(Document& document, const Object& resources)
+      : document_(document), resources_(resources) {}
 
   Document& document() const { return document_; }
   const Object& resources() const { return resources_; }

@@ -34,8 +34,8 @@ class StoredXObject : public StoredElement {
 
 class Container : public StoredElement {
  public:
-  Container(Span span, Object layer, std::unique_ptr<Content> inside)
-      : StoredElement(kPDEContainer, span), layer_(std::move(layer)), inside_(std::move(inside)) {}
+  Container(Span span, const Object& layer, std::unique_ptr<Content> inside)
+      : StoredElement(kPDEContainer, span), layer_(layer), inside_(std::move(inside)) {}
 
   Object Layer() const override { return layer_; }
   PDEContent Inside() override { return inside_.get(); }

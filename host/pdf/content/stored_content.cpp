@@ -30,11 +30,9 @@ std::optional<std::string> StandIn(const Operation& operation, double text_adjus
 
 }  // namespace
 
-StoredContent::StoredContent(Document& document, Object holder, Object contents, Object resources)
-    : document_(document),
-      holder_(std::move(holder)),
-      contents_(std::move(contents)),
-      resources_(std::move(resources)) {}
+StoredContent::StoredContent(Document& document, const Object& holder, const Object& contents,
+                             const Object& resources)
+    : document_(document), holder_(holder), contents_(contents), resources_(resources) {}
 
 const std::string& StoredContent::bytes() {
   if (!decoded_) decoded_ = Decode(contents_);

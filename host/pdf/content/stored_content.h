@@ -25,7 +25,8 @@ class StoredContent {
   };
 
   // `holder` is the page or the form, `contents` its streams.
-  StoredContent(Document& document, Object holder, Object contents, Object resources);
+  StoredContent(Document& document, const Object& holder, const Object& contents,
+                const Object& resources);
 
   const Object& contents() const { return contents_; }
   const Object& resources() const { return resources_; }

@@ -17,7 +17,7 @@ class TextCursor {
     double adjustment = 0;     // The number in a TJ array that would move as far.
   };
 
-  explicit TextCursor(Object resources) : resources_(std::move(resources)) {}
+  explicit TextCursor(const Object& resources) : resources_(resources) {}
 
   // Takes every operation, in order.
   Shown Follow(const Operation& operation);

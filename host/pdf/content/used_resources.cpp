@@ -25,8 +25,12 @@ struct Inner {
 
 void AddInnersNamed(const std::string& name, const Object& resources, Visits& fonts,
                     std::vector<Inner>& inners) {
-  if (const Object form = Resource(resources, "/XObject", name); IsForm(form)) {
-    inners.push_back({form, Get(form, "/Resources")});
+  const Object mask = Get(Get(Resource(resources, "/ExtGState", name), "/SMask"), "/G");
+  for (const Object& stream :
+       {Resource(resources, "/XObject", name), Resource(resources, "/Pattern", name), mask}) {
+    if (IsForm(stream) || Get(stream, "/PaintType").isInteger()) {
+      inners.push_back({stream, Get(stream, "/Resources")});
+    }
   }
   const Object font = Resource(resources, "/Font", name);
   if (Object glyphs = Get(font, "/CharProcs"); glyphs.isDictionary() && fonts.IsFirst(font)) {

@@ -8,8 +8,8 @@
 
 namespace ravelo::pdfhost {
 
-// Tells which of a content's resources it needs: those that it names, and those that its forms and
-// Type 3 fonts name without having them, since viewers then look further out.
+// Tells which of a content's resources it needs: those that it names, and those that its forms,
+// patterns, masks and Type 3 fonts name without having them, since viewers then look further out.
 class UsedResources : public DocumentPart {
  public:
   explicit UsedResources(Document&) {}
