@@ -104,8 +104,11 @@ bool WriteDriverSettings(CPrintJob& job) {
       !PrepareDestinationIni(job) || (users_files && !RedirectRegistry(job))) {
     return false;
   }
-  redirected_job = &job;
+  // Threads meet here by way of file locks and other processes. The exchanges tell the compiler:
+  // the first follows the previous job's restore, the second precedes the monitor thread's.
+  redirected_job.exchange(&job);
   SetCrashFilter(DriverExceptionFilter);
+  job.redirection.active.exchange(true);
   return true;
 }
 
