@@ -88,6 +88,10 @@ Answer Serve(const Request& request) {
 }  // namespace
 }  // namespace ravelo::office
 
+// Takes the place of the C library's. LibreOffice would wait for the disk three times for each
+// document, over scratch files. Results are written by the platform layer, which uses fdatasync.
+extern "C" __attribute__((visibility("default"))) int fsync(int /*descriptor*/) { return 0; }
+
 int main() {
   ravelo::ServeRequests(ravelo::office::Serve, [] { ravelo::office::printed_document.reset(); });
   // LibreOffice's threads are still running, so its exit handlers must not.
