@@ -17,7 +17,7 @@ constexpr size_t kLongestDestination = 257;
 }  // namespace
 
 std::u16string PathChooser::Choose(bool ask, size_t longest) {
-  const Error earlier = LastError();
+  Error earlier = LastError();
   Answer path = ask ? std::nullopt : ChooseByMode();
   while (!path) {
     std::u16string chosen = AskUser();
@@ -27,7 +27,7 @@ std::u16string PathChooser::Choose(bool ask, size_t longest) {
     }
     path = Take(std::move(chosen), true);
   }
-  SetLastError(earlier.code, earlier.detail);
+  SetLastError(earlier.code, std::move(earlier.detail));
   if (path->size() <= longest) return *path;
   if (created_) RemoveFile(*path);
   SetLastError(kBufferOverflow, "the path of the result is too long");

@@ -1,4 +1,4 @@
-#include <memory>
+#include <utility>
 
 #include "environment/siblings.h"
 #include "platform/text.h"
@@ -8,8 +8,8 @@
 using namespace ravelo;
 
 SetDlg* InitSetDlg(const char16_t* ini, const char16_t* default_ini) {
-  auto dialog = std::make_unique<SetDlg>(SetList(TextOrEmpty(ini), TextOrEmpty(default_ini)));
-  return dialog->sets.LoadSets() ? dialog.release() : nullptr;
+  SetList sets(TextOrEmpty(ini), TextOrEmpty(default_ini));
+  return sets.LoadSets() ? new SetDlg{std::move(sets)} : nullptr;
 }
 
 void UnInitSetDlg(SetDlg* dialog) { delete dialog; }

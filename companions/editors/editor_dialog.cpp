@@ -30,7 +30,7 @@ bool EditedFile::Save(FileAccess access) const {
 }
 
 void ReportFailure(const Form& form, Text verb, Text path, QWidget* owner) {
-  const Error error = LastError();
+  const Error& error = LastError();
   const std::u16string reason =
       error.detail.empty() ? GetSystemErrorText(error.code) : Utf8ToWide(error.detail);
   ShowMessageBox({std::u16string(form.caption),

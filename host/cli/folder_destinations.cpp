@@ -1,11 +1,6 @@
 #include "host/cli/folder_destinations.h"
 
-#include <fmt/core.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-
-#include <cerrno>
 
 #include "host/cli/exit_status.h"
 #include "host/cli/reasons.h"
@@ -36,7 +31,6 @@ FolderDestinations::FolderDestinations(const std::string& folder, bool overwrite
 }
 
 std::u16string FolderDestinations::Next(const std::u16string& source) {
-  claim_ = {};
   const std::u16string title = GetFileTitleFromPath(source);
   std::u16string name = title + u".pdf";
   while (!Take(name, source)) name = title + u'_' + IntToWString(++last_number_[title]) + u".pdf";
@@ -51,22 +45,11 @@ FolderDestinations::FileId FolderDestinations::IdOf(const std::u16string& path) 
 
 bool FolderDestinations::Take(const std::u16string& name, const std::u16string& source) {
   const std::u16string path = folder_ + name;
-  if (!overwrite_) return Claim(name) && !Exists(path);
+  // A result may arrive between the first look and the claim.
+  if (!overwrite_) return !Exists(path) && claim_.Take(path) && !Exists(path);
   const bool is_another_source =
       Exists(path) && sources_.contains(IdOf(path)) && !IsSameFile(path, source);
   return !is_another_source && overwritten_.insert(name).second;
-}
-
-// An empty file would hold the name too, but a killed command would leave it behind as a broken
-// result. An abstract socket's name goes with its process.
-bool FolderDestinations::Claim(const std::u16string& name) {
-  const auto [device, inode] = IdOf(folder_);
-  sockaddr_un address{AF_UNIX};
-  fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "ravelo/{:x}/{:x}/{:x}",
-                   device, inode, std::hash<std::u16string>()(name));
-  claim_ = Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  return bind(claim_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
-         errno != EADDRINUSE;
 }
 
 }  // namespace ravelo::cli

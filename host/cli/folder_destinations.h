@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/descriptor.h"
+#include "host/cli/name_claim.h"
 
 namespace ravelo::cli {
 
@@ -28,14 +28,13 @@ class FolderDestinations {
 
   static FileId IdOf(const std::u16string& path);
   bool Take(const std::u16string& name, const std::u16string& source);
-  bool Claim(const std::u16string& name);
 
   std::u16string folder_;
   bool overwrite_;
   std::set<FileId> sources_;
   std::set<std::u16string> overwritten_;
   std::map<std::u16string, int> last_number_;  // By title.
-  Descriptor claim_;
+  NameClaim claim_;
 };
 
 }  // namespace ravelo::cli

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "host/cli/exit_status.h"
+#include "host/cli/name_claim.h"
 #include "host/cli/user_settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/ini_file.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -18,6 +20,17 @@ namespace {
 std::string RealPath(const std::u16string& path) {
   std::error_code ignored;
   return std::filesystem::canonical(WideToUtf8(path), ignored);
+}
+
+bool AddsNumbers() {
+  constexpr int kAddNumber = 2;
+  return IniFile::Load(UserDestinationFile()).GetInt(u"General", u"FileExistRule") == kAddNumber;
+}
+
+// A command with -o only claims a name, so the module can take it too, with an empty file. That
+// command's result will replace the file, or has done so by now.
+bool BelongsToAnotherCommand(const std::u16string& path) {
+  return !NameClaim().Take(path) || GetFileInfo(path).value_or(FileInfo{}).size > 0;
 }
 
 std::u16string TakeNumberedName(const std::u16string& path) {
@@ -35,7 +48,7 @@ DestinationHandle OpenUserDestination() {
 }
 
 StoredDestinations::StoredDestinations(const std::vector<std::u16string>& sources, bool ask)
-    : ask_(ask) {
+    : ask_(ask), adds_numbers_(AddsNumbers()) {
   if ((ask || GetNamingMode(settings_.get()) == kNamingAsk) && !HasDisplay()) {
     throw CommandError("there is no display to ask where the results go; name a folder with -o");
   }
@@ -53,9 +66,12 @@ std::u16string StoredDestinations::NameToAskWith(const std::u16string& source) c
 }
 
 std::u16string StoredDestinations::Next(const std::u16string& source) {
-  char16_t answer[kMaxPath];
-  std::u16string path = GetDestPath(settings_.get(), NameToAskWith(source).c_str(), answer,
-                                    kMaxPath, ask_ ? this : nullptr);
+  const std::u16string name = NameToAskWith(source);
+  std::u16string path;
+  do {
+    char16_t answer[kMaxPath];
+    path = GetDestPath(settings_.get(), name.c_str(), answer, kMaxPath, ask_ ? this : nullptr);
+  } while (!path.empty() && adds_numbers_ && BelongsToAnotherCommand(path));
   if (path.empty()) {
     if (GetLastError() == 0) SetLastError(kGeneralFailure, "no name was chosen for the result");
     return {};

@@ -54,7 +54,9 @@ TEST_F(SettingsCommandTest, CommandsSideBySideNeverShareAName) {
   std::map<std::string, Program> commands;
   for (const std::string word : {"ant", "bee", "cat", "dog", "eel", "fox", "gnu", "hen"}) {
     Write(word + "/a.pdf", SamplePdf({word}));
-    commands.emplace(word, std::vector<std::string>{kRaveloCommand, "convert", word + "/a.pdf"});
+    std::vector<std::string> arguments = {kRaveloCommand, "convert", word + "/a.pdf"};
+    if (commands.size() % 3 == 0) arguments.insert(arguments.end(), {"-o", "in"});
+    commands.emplace(word, arguments);
   }
   std::map<std::string, std::string> results;
   for (const auto& [word, command] : commands) results[word] = command.Wait().out;
