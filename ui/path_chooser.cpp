@@ -17,7 +17,8 @@ constexpr size_t kLongestDestination = 257;
 }  // namespace
 
 std::u16string PathChooser::Choose(bool ask, size_t longest) {
-  Error earlier = LastError();
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the original is about to change.
+  const Error earlier = LastError();
   Answer path = ask ? std::nullopt : ChooseByMode();
   while (!path) {
     std::u16string chosen = AskUser();
@@ -27,7 +28,7 @@ std::u16string PathChooser::Choose(bool ask, size_t longest) {
     }
     path = Take(std::move(chosen), true);
   }
-  SetLastError(earlier.code, std::move(earlier.detail));
+  SetLastError(earlier.code, earlier.detail);
   if (path->size() <= longest) return *path;
   if (created_) RemoveFile(*path);
   SetLastError(kBufferOverflow, "the path of the result is too long");

@@ -1,6 +1,8 @@
 #include "host/cli/stored_destinations.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "host/cli/exit_status.h"
 #include "host/cli/name_claim.h"
@@ -12,6 +14,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/waiting.h"
 
 namespace ravelo::cli {
 namespace {
@@ -28,9 +31,16 @@ bool AddsNumbers() {
 }
 
 // A command with -o only claims a name, so the module can take it too, with an empty file. That
-// command's result will replace the file, or has done so by now.
+// command then either sees the file and lets go of the name, or puts its result in the file's
+// place.
 bool BelongsToAnotherCommand(const std::u16string& path) {
-  return !NameClaim().Take(path) || GetFileInfo(path).value_or(FileInfo{}).size > 0;
+  const Deadline patience(std::chrono::seconds(1));
+  while (!NameClaim().Take(path)) {
+    if (patience.HasPassed()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::optional<FileInfo> file = GetFileInfo(path);
+  return !file || file->size > 0;
 }
 
 std::u16string TakeNumberedName(const std::u16string& path) {
