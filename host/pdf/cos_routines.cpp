@@ -5,7 +5,6 @@
 #include "host/pdf/document.h"
 #include "host/pdf/geometry.h"
 #include "host/pdf/memory_stream.h"
-#include "host/pdf/streams.h"
 #include "host/pdf/tables.h"
 
 namespace ravelo::pdfhost {
@@ -110,7 +109,7 @@ CosObj CosNewStream(CosDoc doc, ASStm data, ASBool encode, CosObj attributes) {
   Document& document = Document::Of(doc);
   return document.Wrap(document.NewStream(dictionary, [&](Pipeline& out) {
     if (!encode) return data->Drain(out);
-    Deflate(out, [&](Pipeline& flate) { data->Drain(flate); });
+    data->DrainDeflated(out);
   }));
 }
 

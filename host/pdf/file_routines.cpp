@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <qpdf/Pl_Flate.hh>
 #include <string_view>
 
 #include "host/pdf/atoms.h"
@@ -14,6 +15,14 @@
 void ASStmRec::Drain(Pipeline& out) {
   char piece[64 << 10];
   while (const size_t size = Read(piece, sizeof piece)) out.write(piece, size);
+}
+
+void ASStmRec::DrainDeflated(Pipeline& out) {
+  Pl_Flate flate("new stream", &out, Pl_Flate::a_deflate);
+  // Without a first write, no data would be stored as no bytes, which is not valid Flate.
+  flate.writeString("");
+  Drain(flate);
+  flate.finish();
 }
 
 namespace ravelo::pdfhost {

@@ -33,6 +33,8 @@ struct ASStmRec {
   virtual size_t Read(char* buffer, size_t size) = 0;
   // Writes all that is left, without finishing the pipeline.
   virtual void Drain(Pipeline& out);
+  // Writes all that is left, compressed.
+  virtual void DrainDeflated(Pipeline& out);
 };
 
 struct PDPageRec {

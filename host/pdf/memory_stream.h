@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "host/pdf/handles.h"
+#include "host/pdf/streams.h"
 
 namespace ravelo::pdfhost {
 
@@ -23,6 +25,8 @@ class MemoryStream : public ASStmRec {
     out.write(rest_.data(), rest_.size());
     rest_ = {};
   }
+
+  void DrainDeflated(Pipeline& out) override { Deflate(out, std::exchange(rest_, {})); }
 
  private:
   std::string_view rest_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <qpdf/Pipeline.hh>
 #include <string_view>
 
@@ -8,8 +7,8 @@
 
 namespace ravelo::pdfhost {
 
-// Compresses what `write` produces into `out`.
-void Deflate(Pipeline& out, const Spool::Writer& write);
+// Writes the bytes compressed, without finishing the pipeline.
+void Deflate(Pipeline& out, std::string_view bytes);
 
 // A new stream of these bytes, compressed unless they are too few to gain by it.
 QPDFObjectHandle NewCompactStream(Document& document, std::string_view bytes);
