@@ -9,7 +9,7 @@ namespace ravelo {
 
 std::optional<KitInfo> KitBmpInfo(const KitSource& source);
 
-// A file without an alpha mask is opaque, whatever its spare bytes hold.
+// A file is opaque unless it has an alpha mask, and an alpha above 0 somewhere.
 std::optional<KitImage> KitReadBmp(const KitSource& source, uint32_t bits);
 
 }  // namespace ravelo

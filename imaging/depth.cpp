@@ -8,7 +8,7 @@ namespace {
 using Rgba = std::array<uint8_t, 4>;
 
 uint8_t IndexAt(const KitImage& image, const uint8_t* row, size_t x) {
-  return image.bits == 8 ? row[x] : row[x / 8] >> (7 - x % 8) & 1;
+  return image.bits == 8 ? row[x] : PackedSample(row, x, 1);
 }
 
 Rgba ColorAt(const KitImage& image, const uint8_t* row, size_t x) {

@@ -72,8 +72,9 @@ Palette ReadPalette(const Header& header, const Fields& file, size_t end_of_pixe
   constexpr size_t kPaletteSize = 3 * 256;
   if (header.bits() == 8) {
     const size_t rest = file.size() - end_of_pixels;
-    if (rest > 0 && rest <= kPaletteSize && file.U8(end_of_pixels) == kPaletteMark)
+    if (rest > 0 && rest <= kPaletteSize && file.U8(end_of_pixels) == kPaletteMark) {
       throw CutOffFailure();
+    }
     const size_t start = file.size() - kPaletteSize;
     const bool has_palette = rest > kPaletteSize && file.U8(start - 1) == kPaletteMark;
     return has_palette ? PaletteOf(file.Bytes(start, kPaletteSize)) : GrayRamp();
@@ -120,8 +121,7 @@ void MergePlane(const Header& header, size_t plane, const uint8_t* samples, uint
     if (bits == 8) {
       row[x * header.planes + plane] = samples[x];
     } else {
-      const int sample = samples[x * bits / 8] >> (8 - bits - x * bits % 8) & ((1 << bits) - 1);
-      row[x] |= sample << plane * bits;
+      row[x] |= PackedSample(samples, x, bits) << plane * bits;
     }
   }
 }

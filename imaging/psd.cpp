@@ -1,5 +1,7 @@
 #include "imaging/psd.h"
 
+#include <algorithm>
+
 #include "imaging/depth.h"
 #include "imaging/fields.h"
 #include "imaging/magick.h"
@@ -7,6 +9,7 @@
 namespace ravelo {
 namespace {
 
+constexpr size_t kVersionField = 4;
 constexpr size_t kModeField = 24;
 constexpr size_t kHeaderSize = 26;
 
@@ -14,9 +17,11 @@ KitFailure DamagedHeader() { return {KitError::kPsdHeader, "the PSD header is da
 
 uint64_t RoundUpToEven(uint64_t size) { return size + size % 2; }
 
+uint64_t ResourceSection(const Fields& file) { return kHeaderSize + 4 + file.U32(kHeaderSize); }
+
 std::optional<Fields> FindResource(const Fields& file, uint16_t id) {
   constexpr size_t kSmallestResource = 12;
-  const uint64_t section = kHeaderSize + 4 + file.U32(kHeaderSize);
+  const uint64_t section = ResourceSection(file);
   const Fields resources(file.Bytes(section + 4, file.U32(section)), ByteOrder::kBig);
   for (uint64_t at = 0; at + kSmallestResource <= resources.size();) {
     const uint64_t data = at + 6 + RoundUpToEven(1 + resources.U8(at + 6)) + 4;
@@ -44,9 +49,39 @@ bool HasMergedPicture(const Fields& file) {
   return !version || version->U8(4) != 0;
 }
 
+// A negative number of layers says that the merged picture's first further channel is its alpha.
+// Otherwise such channels are mere selections.
+bool MergedPictureHasAlpha(const Fields& file) {
+  const size_t length_size = file.U16(kVersionField) == 1 ? 4 : 8;
+  const uint64_t layers = ResourceSection(file) + 4 + file.U32(ResourceSection(file));
+  return file.Number(layers, length_size) > 0 &&
+         file.Number(layers + length_size, length_size) > 0 &&
+         static_cast<int16_t>(file.U16(layers + 2 * length_size)) < 0;
+}
+
+// Over white, no colour is darker than its alpha lets it be.
+bool LiesOnWhite(const KitImage& image) {
+  constexpr int kRounding = 8;
+  for (size_t i = 0; i < image.pixels.size(); i += 4) {
+    const uint8_t* pixel = image.pixels.data() + i;
+    if (*std::min_element(pixel, pixel + 3) + kRounding < OnWhite(0, pixel[3])) return false;
+  }
+  return true;
+}
+
+// The format wants the colours laid over white already, but not every writer does that.
+KitImage DecodeMergedWithAlpha(std::string_view bytes) {
+  KitImage image = DecodeWithMagick({bytes, "PSD", 32});
+  if (LiesOnWhite(image)) {
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+      image.pixels.data()[alpha] = 255;
+  }
+  return image;
+}
+
 PsdInfo ReadHeader(std::string_view bytes) {
   const Fields file(bytes, ByteOrder::kBig);
-  const uint16_t version = file.U16(4);
+  const uint16_t version = file.U16(kVersionField);
   if (version != 1 && version != 2) throw DamagedHeader();
   PsdInfo info{{file.U32(18), file.U32(14), uint32_t{file.U16(12)} * file.U16(22)},
                static_cast<PsdColorMode>(file.U16(kModeField))};
@@ -75,10 +110,11 @@ KitImage Decode(std::string_view bytes) {
   CheckImageSize(info.width, info.height);
   if (info.color_mode == PsdColorMode::kIndexed) return DecodeIndexed(bytes);
   if (FitsPalette(info.color_mode)) return DecodeWithMagick({bytes, "PSD", 8});
-  // A merged picture lies on white already, and its further channels may be mere selections. Where
-  // there is none, ImageMagick merges the layers and gives their transparency as alpha.
-  const bool on_white = HasMergedPicture(Fields(bytes, ByteOrder::kBig));
-  return DecodeWithMagick({bytes, "PSD", on_white ? 24u : 32});
+  const Fields file(bytes, ByteOrder::kBig);
+  // Without a merged picture, ImageMagick merges the layers and gives their transparency as alpha.
+  if (!HasMergedPicture(file)) return DecodeWithMagick({bytes, "PSD", 32});
+  return MergedPictureHasAlpha(file) ? DecodeMergedWithAlpha(bytes)
+                                     : DecodeWithMagick({bytes, "PSD", 24});
 }
 
 }  // namespace

@@ -45,10 +45,12 @@ bool IsColorDepth(int bits) { return bits == 15 || bits == 16 || bits == 24 || b
 
 bool IsSound(const Header& header) {
   if (header.map_kind > 1 || header.width == 0 || header.height == 0) return false;
+  const bool packed = (header.bits == 1 || header.bits == 4) && !header.run_length_coded;
+  const bool indexed = packed || header.bits == 8;
   if (header.kind == kMapped) {
-    return header.bits == 8 && header.map_count > 0 && IsColorDepth(header.map_bits);
+    return indexed && header.map_count > 0 && IsColorDepth(header.map_bits);
   }
-  if (header.kind == kGray) return header.bits == 8 || header.bits == 16;
+  if (header.kind == kGray) return indexed || header.bits == 16;
   return header.kind == kTrueColor && IsColorDepth(header.bits);
 }
 
@@ -82,7 +84,7 @@ PaletteColor ColorOf(std::string_view stored) {
 }
 
 Palette ReadPalette(const Header& header, const Fields& file) {
-  if (header.kind != kMapped) return GrayRamp();
+  if (header.kind != kMapped) return GrayRamp(header.bits < 8 ? 1 << header.bits : 256);
   Palette palette{};
   for (size_t i = 0; i < header.map_count && header.map_first + i < palette.size(); ++i) {
     const size_t offset = header.map_offset() + i * header.entry_size();
@@ -132,12 +134,19 @@ void Store(const Header& header, std::string_view stored, uint32_t bits, uint8_t
   if (bits == 32) pixel[3] = stored.back();
 }
 
+// Pixels of less than a byte, in rows that are filled up to whole bytes.
+uint8_t PackedPixel(const Header& header, const Fields& file, size_t x, size_t y) {
+  const size_t row_size = (size_t{header.width} * header.bits + 7) / 8;
+  const std::string_view row = file.Bytes(header.data_offset() + y * row_size, row_size);
+  return PackedSample(reinterpret_cast<const uint8_t*>(row.data()), x, header.bits);
+}
+
 KitImage Decode(std::string_view bytes) {
   const Fields file(bytes, ByteOrder::kLittle);
   const Header header = ReadHeader(file);
   const bool has_alpha =
       header.bits == (header.kind == kGray ? 16 : 32) && DeclaresAlpha(header, bytes);
-  const uint32_t bits = header.bits == 8 ? 8 : has_alpha ? 32 : 24;
+  const uint32_t bits = header.bits <= 8 ? 8 : has_alpha ? 32 : 24;
 
   KitImage image = KitImage::Allocate(header.width, header.height, bits);
   image.palette = ReadPalette(header, file);
@@ -146,7 +155,11 @@ KitImage Decode(std::string_view bytes) {
     uint8_t* row = image.row(header.top_down ? y : image.height - 1 - y);
     for (size_t x = 0; x < image.width; ++x) {
       const size_t column = header.right_to_left ? image.width - 1 - x : x;
-      Store(header, stream.Next(), bits, row + column * (bits / 8));
+      if (header.bits < 8) {
+        row[column] = PackedPixel(header, file, x, y);
+      } else {
+        Store(header, stream.Next(), bits, row + column * (bits / 8));
+      }
     }
   }
   return image;

@@ -139,8 +139,9 @@ KitImage DecodeWithLibrary(const TiffFile& file) {
 
   KitImage gray = KitImage::Allocate(image.width, image.height, 8);
   gray.palette = GrayRamp();
-  for (size_t i = 0; i < gray.pixels.size(); ++i)
+  for (size_t i = 0; i < gray.pixels.size(); ++i) {
     gray.pixels.data()[i] = image.pixels.data()[4 * i];
+  }
   return gray;
 }
 

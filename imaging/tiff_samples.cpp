@@ -1,6 +1,7 @@
 #include "imaging/tiff_samples.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ravelo {
@@ -17,13 +18,21 @@ uint8_t FromFraction(double value) {
   return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0) * 255 + 0.5) : 0;
 }
 
+// A sign, five bits of exponent and ten of fraction. What is too small to show comes out inexact.
+double FromHalfFloat(uint16_t half) {
+  constexpr int kLeadingOne = 1 << 10, kExponentBias = 25;
+  const double size =
+      std::ldexp(kLeadingOne + half % kLeadingOne, (half >> 10 & 31) - kExponentBias);
+  return half >> 15 ? -size : size;
+}
+
 // Takes a sample out of a decoded row, where whole words are in the machine's byte order.
 class SampleFormat {
  public:
   explicit SampleFormat(const TiffFile& file)
       : bits_(file.Field<uint16_t>(TIFFTAG_BITSPERSAMPLE)),
         is_float_(file.Field<uint16_t>(TIFFTAG_SAMPLEFORMAT) == SAMPLEFORMAT_IEEEFP) {
-    const bool known = is_float_ ? bits_ == 32 || bits_ == 64 : bits_ <= 16 || bits_ == 32;
+    const bool known = bits_ == 16 || bits_ == 32 || (is_float_ ? bits_ == 64 : bits_ < 16);
     if (!known) throw KitFailure{KitError::kBadArgument, "the TIFF image's depth is not supported"};
   }
 
@@ -31,9 +40,8 @@ class SampleFormat {
 
   uint8_t At(const uint8_t* row, size_t index) const {
     if (bits_ == 8) return row[index];
+    if (is_float_) return FromFraction(FloatAt(row, index));
     if (bits_ == 16) return Load<uint16_t>(row, index) >> 8;
-    if (bits_ == 64) return FromFraction(Load<double>(row, index));
-    if (is_float_) return FromFraction(Load<float>(row, index));
     if (bits_ == 32) return Load<uint32_t>(row, index) >> 24;
 
     uint8_t value = 0;
@@ -45,6 +53,11 @@ class SampleFormat {
   }
 
  private:
+  double FloatAt(const uint8_t* row, size_t index) const {
+    if (bits_ == 16) return FromHalfFloat(Load<uint16_t>(row, index));
+    return bits_ == 32 ? Load<float>(row, index) : Load<double>(row, index);
+  }
+
   uint16_t bits_;
   bool is_float_;
 };

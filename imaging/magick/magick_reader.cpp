@@ -48,7 +48,7 @@ Owned<Image, DestroyImageList> Read(const MagickRequest& request, ExceptionInfo&
   CopyMagickString(options->filename, fmt::format("{}:", request.coder).c_str(), MaxTextExtent);
   options->scene = request.scene;
   options->number_scenes = 1;
-  // The merged picture of a PSD file lies on white already.
+  // The caller decides whether the merged picture of a PSD file lies on white.
   SetImageOption(options.get(), "psd:alpha-unblend", "off");
 
   Owned<Image, DestroyImageList> picture(

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdf/image/image_page.h"
+
 namespace ravelo {
 namespace {
 
@@ -24,7 +26,7 @@ float ToPoints(uint32_t pixels, ResolutionUnit unit, int32_t per_unit) {
     case ResolutionUnit::kNone:
       break;
   }
-  return points / 96;
+  return points / kDefaultResolution.x;
 }
 
 }  // namespace

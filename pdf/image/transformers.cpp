@@ -16,7 +16,7 @@ namespace ravelo {
 bool BMPTransformer::ReadInfo() {
   if (!TakeInfo(KitBmpInfo(source()))) return false;
   const uint32_t bits = page_.file_bits;
-  SetDepths(bits == 1 || bits == 32 ? bits : bits <= 8 ? 8 : 24);
+  SetDepths(bits == 1 || bits == 32 ? bits : bits == 4 || bits == 8 ? 8 : 24);
   return true;
 }
 
@@ -54,7 +54,7 @@ bool PCXTransformer::Load() { return TakeImage(KitReadPcx(source(), page_.loaded
 bool TGATransformer::ReadInfo() {
   if (!TakeInfo(KitTgaInfo(source()))) return false;
   const uint32_t bits = page_.file_bits;
-  SetDepths(bits == 8 || bits == 32 ? bits : 24);
+  SetDepths(bits <= 8 ? 8 : bits == 32 ? 32 : 24);
   return true;
 }
 

@@ -70,8 +70,9 @@ TEST_F(BadImages, HeadersThatClaimTooManyPixelsAreRefused) {
       Patched(Sample("a.png"), 16,
               Big(65536, 4) + Big(65536, 4) + Bytes({8, 3, 0, 0, 0}) + Big(0x5B5AC0D1, 4)),
   };
-  for (const std::string& claim : claims)
+  for (const std::string& claim : claims) {
     EXPECT_EQ(Refusal(claim), kKitNoMemory) << claim.substr(0, 4);
+  }
 }
 
 TEST_F(BadImages, AFileThatGivesNoPageOrLosesOneIsAFailure) {

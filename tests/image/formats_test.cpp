@@ -31,20 +31,58 @@ TEST_F(Formats, Bmp) {
   ExpectAllShow("mono.pbm", kMono, {"a.bmp"});
 }
 
-TEST_F(Formats, BmpOfAnyRowOrderAndHeaderIsOpaqueWithoutAnAlphaMask) {
+struct Bmp {
+  int width = 2, height = 2, bits = 32, compression = 0, header_size = 40;
+  std::string masks, palette, pixels;
+
+  std::string File() const {
+    std::string header = Little(header_size, 4) + Little(width, 4) + Little(height, 4) +
+                         Little(1, 2) + Little(bits, 2) + Little(compression, 4);
+    header.resize(40);
+    header += masks;
+    header.resize(header_size);
+    header += palette;
+    return "BM" + Little(1, 4) + Little(0, 4) + Little(14 + header.size(), 4) + header + pixels;
+  }
+};
+
+TEST_F(Formats, BmpOfAnyRowOrderAndHeaderIsOpaqueWithoutARealAlpha) {
   const std::string top = Bytes({0, 0, 255, 0, 0, 255, 0, 9});
   const std::string bottom = Bytes({255, 0, 0, 0, 255, 255, 255, 0});
-  for (const int header_size : {16, 40, 64, 108}) {
-    for (const int height : {2, -2}) {
-      SCOPED_TRACE(testing::Message() << header_size << " " << height);
-      std::string header =
-          Little(header_size, 4) + Little(2, 4) + Little(height, 4) + Little(1, 2) + Little(32, 2);
-      header.resize(header_size);
-      ASSERT_TRUE(ConvertBytes("BM" + Little(1, 4) + Little(0, 4) + Little(14 + header_size, 4) +
-                               header + (height < 0 ? top + bottom : bottom + top)));
-      EXPECT_TRUE(Shows(kColors));
-    }
+  const std::string unused_alpha =
+      Little(0xFF0000, 4) + Little(0xFF00, 4) + Little(0xFF, 4) + Little(0xF0000000, 4);
+  const Bmp files[] = {
+      {.header_size = 16, .pixels = bottom + top},
+      {.header_size = 64, .pixels = bottom + top},
+      {.height = -2, .pixels = top + bottom},
+      {.height = -2, .header_size = 108, .pixels = top + bottom},
+      {.compression = 3, .header_size = 56, .masks = unused_alpha, .pixels = bottom + top},
+  };
+  for (const Bmp& bmp : files) {
+    SCOPED_TRACE(&bmp - files);
+    ASSERT_TRUE(ConvertBytes(bmp.File()));
+    EXPECT_TRUE(Shows(kColors));
   }
+}
+
+TEST_F(Formats, BmpWithFewBitsRunsAndAShortPalette) {
+  const std::string palette = Little(0xFF0000, 4) + Little(0xFF00, 4) + Little(0xFF, 4);
+  const auto runs = [&](int bits, const std::string& codes) {
+    return Bmp{6, 2, bits, bits == 8 ? 1 : 2, 40, "", palette, codes};
+  };
+  // Both top rows step over their first half.
+  const Bmp files[] = {
+      {.bits = 2, .palette = palette, .pixels = Bytes({0xB0, 0, 0, 0, 0x10})},
+      runs(8, Bytes({0, 3, 2, 2, 2, 0, 200, 77, 0, 0, 0, 2, 3, 0, 3, 1, 0, 1})),
+      runs(4, Bytes({0, 5, 0x22, 0x2F, 0xF0, 0, 1, 0xF0, 0, 0, 0, 2, 3, 0, 3, 0x11})),
+  };
+  for (const Bmp& bmp : files) {
+    SCOPED_TRACE(bmp.bits);
+    ASSERT_TRUE(ConvertBytes(bmp.File()));
+    EXPECT_TRUE(Shows({kRed, kGreen, kBlue, kBlack}));
+    EXPECT_FALSE(ConvertBytes(bmp.File().substr(0, bmp.File().size() - 4)));
+  }
+  EXPECT_TRUE(ConvertBytes(Bmp{.width = 20000, .pixels = std::string(160000, '\0')}.File()));
 }
 
 TEST_F(Formats, Jpeg) {
@@ -55,7 +93,12 @@ TEST_F(Formats, Jpeg) {
 
 TEST_F(Formats, Jpeg2000) {
   ExpectAllShow("colors.ppm", kColors, {"a.jp2", "a.j2k"});
+  EXPECT_THAT(PdfSource("out.pdf"), Not(HasSubstr("/SMaskInData")));
   ExpectAllShow("mono.pbm", kMono, {"-depth 8 a.j2k"});
+
+  Make("convert colors.ppm -transparent red a.jp2");
+  ASSERT_TRUE(Convert("a.jp2"));
+  EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/SMaskInData 1"));
 }
 
 TEST_F(Formats, Png) {
@@ -70,8 +113,9 @@ TEST_F(Formats, Png) {
 TEST_F(Formats, TransparentPixelsShowThePaper) {
   ExpectAllShow("colors.ppm -transparent red", {kWhite, kGreen, kBlue, kWhite},
                 {"png32:a.png", "png8:a.png", "png24:a.png", "png48:a.png", "a.gif",
-                 "-type truecoloralpha a.bmp", "-type truecoloralpha -orient top-left a.tga",
-                 "-type truecoloralpha a.tif", "-type truecoloralpha -depth 16 a.tif",
+                 "-type truecoloralpha a.psd", "-type truecoloralpha a.bmp",
+                 "-type truecoloralpha -orient top-left a.tga", "-type truecoloralpha a.tif",
+                 "-type truecoloralpha -depth 16 a.tif",
                  "-type truecoloralpha -define tiff:alpha=associated a.tif"});
   ExpectAllShow("mono.pbm -transparent black", Quarters(4, kWhite),
                 {"-define png:color-type=0 a.png", "-depth 8 -type grayscalealpha a.tif"});
@@ -111,6 +155,12 @@ TEST_F(Formats, TgaHasAlphaOnlyWhereItSaysSo) {
   EXPECT_TRUE(Shows(Quarters(4, {127, 127, 127})));
 }
 
+TEST_F(Formats, TgaOfOneBit) {
+  ASSERT_TRUE(
+      ConvertBytes(Bytes({0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 1, 0, 0xC0, 0x40})));
+  EXPECT_TRUE(Shows(kMono));
+}
+
 TEST_F(Formats, PhotoCdAndItsOverview) {
   ExpectAllShow("mono.pbm", kMono, {"-sample 768x512! -type truecolor a.pcd"}, 40);
   EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/Width 768"));
@@ -137,7 +187,8 @@ TEST_F(Formats, TiffColoursAndDepths) {
       "colors.ppm", kColors,
       {"-type palette a.tif", "-colorspace cmyk a.tif", "-colorspace cmyk -depth 16 a.tif",
        "-type truecolor -depth 12 a.tif", "-type truecolor -depth 16 -define tiff:endian=msb a.tif",
-       "-type truecolor -depth 32 -define quantum:format=floating-point -compress zip a.tif"});
+       "-type truecolor -depth 32 -define quantum:format=floating-point -compress zip a.tif",
+       "-type truecolor -depth 16 -define quantum:format=floating-point -compress zip a.tif"});
   ExpectAllShow("mono.pbm", kMono, {"-depth 4 a.tif", "-depth 8 a.tif", "-depth 16 a.tif"});
 }
 
