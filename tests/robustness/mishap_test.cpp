@@ -39,7 +39,8 @@ class Mishaps : public Sandbox, public ::testing::WithParamInterface<std::string
     int step = 1;
     for (; !HasFailure(); ++step) {
       const Outcome outcome = RunCommand(
-          {"env", "LD_PRELOAD=" RAVELO_MISHAP, "ASAN_OPTIONS=verify_asan_link_order=0",
+          {"env", "LD_PRELOAD=" RAVELO_MISHAP,
+           "ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0",
            "MISHAP_STEP=" + std::to_string(step), "MISHAP_SIGNAL=" + std::to_string(signal)});
       if (!fs::remove("mishap")) break;
       SCOPED_TRACE(::testing::Message() << "step " << step << ", " << outcome);
