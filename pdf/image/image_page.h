@@ -12,9 +12,6 @@ enum ImageCompression : uint32_t {
   kImageCompressionJpeg = 2,
 };
 
-// The alpha inside the data of a JPEG 2000 file, numbered as for /SMaskInData.
-enum class EmbeddedAlpha { kNone = 0, kPlain = 1, kMultipliedIn = 2 };
-
 constexpr Resolution kDefaultResolution{ResolutionUnit::kInch, 96, 96};
 
 // What a reader tells the page writer about one image.
@@ -26,7 +23,6 @@ struct ImagePage {
   uint32_t loaded_bits = 24;  // The depth of the decoded pixels: 1, 8, 24, or 32 with alpha.
   Resolution resolution = kDefaultResolution;
   Orientation orientation = Orientation::kTopLeft;
-  EmbeddedAlpha embedded_alpha = EmbeddedAlpha::kNone;
 };
 
 }  // namespace ravelo

@@ -40,12 +40,8 @@ CosObject NewImageDictionary(CosDocument document, const char* filter, uint32_t 
 
 CosObject EmbedImageFile(const ImageTransformer& reader, const char* filter, CosDocument document) {
   const ImagePage& page = reader.page();
-  const CosObject dictionary =
-      NewImageDictionary(document, filter, page.width, page.height, page.file_bits);
-  if (page.embedded_alpha != EmbeddedAlpha::kNone) {
-    dictionary.Put("SMaskInData", document.NewInteger(static_cast<int>(page.embedded_alpha)));
-  }
-  return document.NewStream(reader.file_bytes(), dictionary);
+  return document.NewStream(reader.file_bytes(), NewImageDictionary(document, filter, page.width,
+                                                                    page.height, page.file_bits));
 }
 
 // JPEG changes values a little, which an index survives only where neighbours look alike.

@@ -14,10 +14,6 @@ constexpr std::string_view kCodestreamEnd = "\xFF\xD9";
 constexpr std::string_view kTilePartStart = "\xFF\x90";
 constexpr std::string_view kSignatureBox("\0\0\0\x0CjP  ", 8);
 
-struct Header : KitInfo {
-  EmbeddedAlpha alpha = EmbeddedAlpha::kNone;
-};
-
 KitFailure Damaged() { return {KitError::kBadHeader, "the JPEG 2000 image is damaged"}; }
 
 bool IsBox(const Fields& file, uint64_t box, std::string_view type) {
@@ -58,21 +54,9 @@ KitInfo ParseCodestreamHeader(const Fields& stream) {
   return {extent(8, 16), extent(12, 20), components == 1 || components == 3 ? 8 * components : 0};
 }
 
-// A "cdef" box gives each channel's number, its kind and the colour that it belongs to.
-EmbeddedAlpha ReadAlpha(const Fields& file, uint64_t box) {
-  constexpr size_t kEntrySize = 6;
-  constexpr uint16_t kOpacity = 1, kMultipliedOpacity = 2;
-  const uint64_t end = box + file.U32(box);
-  for (uint64_t at = box + kBoxHeaderSize + 2; at + kEntrySize <= end; at += kEntrySize) {
-    if (file.U16(at + 2) == kOpacity) return EmbeddedAlpha::kPlain;
-    if (file.U16(at + 2) == kMultipliedOpacity) return EmbeddedAlpha::kMultipliedIn;
-  }
-  return EmbeddedAlpha::kNone;
-}
-
-Header ParseJpeg2000Header(std::string_view head) {
+KitInfo ParseJpeg2000Header(std::string_view head) {
   const Fields file(head, ByteOrder::kBig);
-  if (head.starts_with(kCodestreamStart)) return {ParseCodestreamHeader(file)};
+  if (head.starts_with(kCodestreamStart)) return ParseCodestreamHeader(file);
   if (!head.starts_with(kSignatureBox)) throw Damaged();
 
   uint64_t header = 0;
@@ -83,10 +67,12 @@ Header ParseJpeg2000Header(std::string_view head) {
   uint64_t box = header + kBoxHeaderSize;
   if (!IsBox(file, box, "ihdr")) throw Damaged();
 
-  Header info{{.width = file.U32(box + 12), .height = file.U32(box + 8)}};
+  KitInfo info{.width = file.U32(box + 12), .height = file.U32(box + 8)};
   for (; box < header + file.U32(header) && file.U32(box) >= kBoxHeaderSize; box += file.U32(box)) {
-    if (IsBox(file, box, "res ")) info.resolution = ReadResolution(file, box);
-    if (IsBox(file, box, "cdef")) info.alpha = ReadAlpha(file, box);
+    if (IsBox(file, box, "res ")) {
+      info.resolution = ReadResolution(file, box);
+      break;
+    }
   }
   return info;
 }
@@ -134,15 +120,12 @@ void CheckCodestreamIsWhole(std::string_view bytes) {
 bool JPG2KTransformer::Load() {
   const auto read = [&] {
     const std::string_view bytes = source().Bytes();
-    const Header info = ParseJpeg2000Header(bytes.substr(0, kHeaderSearchSize));
+    const KitInfo info = ParseJpeg2000Header(bytes.substr(0, kHeaderSearchSize));
     CheckImageSize(info.width, info.height);
     CheckCodestreamIsWhole(FindCodestream(bytes));
     return info;
   };
-  const std::optional<Header> header = CatchKitFailure(read);
-  if (!header) return FailWithKitError();
-  TakeInfo(header);
-  page_.embedded_alpha = header->alpha;
+  if (!TakeInfo(CatchKitFailure(read))) return false;
   page_.bits = page_.file_bits;
   return true;
 }

@@ -93,12 +93,8 @@ TEST_F(Formats, Jpeg) {
 
 TEST_F(Formats, Jpeg2000) {
   ExpectAllShow("colors.ppm", kColors, {"a.jp2", "a.j2k"});
-  EXPECT_THAT(PdfSource("out.pdf"), Not(HasSubstr("/SMaskInData")));
   ExpectAllShow("mono.pbm", kMono, {"-depth 8 a.j2k"});
-
-  Make("convert colors.ppm -transparent red a.jp2");
-  ASSERT_TRUE(Convert("a.jp2"));
-  EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/SMaskInData 1"));
+  ExpectAllShow("colors.ppm -transparent white", kColors, {"a.jp2"});
 }
 
 TEST_F(Formats, Png) {
