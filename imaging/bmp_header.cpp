@@ -87,9 +87,9 @@ BmpHeader ReadBmpHeader(const Fields& file) {
   BmpHeader header{ReadInfo(file, version)};
   const uint32_t bits = header.info.bits;
   CheckImageSize(header.info.width, header.info.height);
+  const uint32_t compression = ReadCompression(file, version, bits);
   CheckDepth(bits);
 
-  const uint32_t compression = ReadCompression(file, version, bits);
   header.top_down = version != kCoreHeader && file.I32(22) < 0;
   header.run_length_coded = compression == kRle8 || compression == kRle4;
   header.data_offset = file.U32(kDataOffsetField);

@@ -27,7 +27,7 @@ int32_t GetDensity(ExifData& data, ExifTag tag) {
   return denominator ? WholeResolution(static_cast<double>(numerator) / denominator) : 0;
 }
 
-std::optional<Resolution> GetResolution(ExifData& data) {
+std::optional<Resolution> ReadJpegExifResolution(ExifData& data) {
   constexpr uint16_t kInch = 2, kCentimetre = 3;
   const uint16_t unit = GetShort(data, EXIF_TAG_RESOLUTION_UNIT);
   const int32_t x = GetDensity(data, EXIF_TAG_X_RESOLUTION);
@@ -50,7 +50,8 @@ std::optional<ExifTags> ReadExif(std::span<const uint8_t> marker) {
   // With this option the library would make up 72 per inch for a file that says nothing.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_load_data(data.get(), marker.data(), marker.size());
-  return ExifTags{GetResolution(*data), ToOrientation(GetShort(*data, EXIF_TAG_ORIENTATION))};
+  return ExifTags{ReadJpegExifResolution(*data),
+                  ToOrientation(GetShort(*data, EXIF_TAG_ORIENTATION))};
 }
 
 }  // namespace ravelo

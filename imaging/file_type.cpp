@@ -46,10 +46,10 @@ ImageType KitGuessFileType(const KitSource& source) {
     if (offset < head.size() && head.compare(offset, bytes.size(), bytes) == 0) return type;
   }
 
-  // These have no signature, only a header that makes sense.
+  // These have no signature, only a header that makes sense. A narrow WBMP's can pass for TGA.
   if (LooksLikePcx(head)) return ImageType::kPcx;
-  if (LooksLikeTga(head)) return ImageType::kTga;
   if (LooksLikeWbmp(head, source.size())) return ImageType::kWbmp;
+  if (LooksLikeTga(head)) return ImageType::kTga;
   return ImageType::kUnknown;
 }
 

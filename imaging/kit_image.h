@@ -70,6 +70,10 @@ inline uint8_t OnWhite(uint8_t value, uint8_t alpha) {
   return 255 - ((255 - value) * alpha + 127) / 255;
 }
 
+inline PaletteColor OnWhite(PaletteColor color, uint8_t alpha) {
+  return {OnWhite(color.red, alpha), OnWhite(color.green, alpha), OnWhite(color.blue, alpha)};
+}
+
 // Zeroed bytes that take up no memory until they are written, so that a header which lies about
 // its size costs nothing. Throws std::bad_alloc.
 class PixelBlock {

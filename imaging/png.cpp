@@ -96,8 +96,7 @@ class Decoder {
     Palette palette{};
     for (int i = 0; i < color_count; ++i) {
       const uint8_t alpha = i < alpha_count ? alphas[i] : 255;
-      palette[i] = {OnWhite(colors[i].red, alpha), OnWhite(colors[i].green, alpha),
-                    OnWhite(colors[i].blue, alpha)};
+      palette[i] = OnWhite({colors[i].red, colors[i].green, colors[i].blue}, alpha);
     }
     return palette;
   }

@@ -83,12 +83,13 @@ PaletteColor ColorOf(std::string_view stored) {
   return {five_bits(10), five_bits(5), five_bits(0)};
 }
 
-Palette ReadPalette(const Header& header, const Fields& file) {
+Palette ReadPalette(const Header& header, const Fields& file, bool has_alpha) {
   if (header.kind != kMapped) return GrayRamp(header.bits < 8 ? 1 << header.bits : 256);
   Palette palette{};
   for (size_t i = 0; i < header.map_count && header.map_first + i < palette.size(); ++i) {
     const size_t offset = header.map_offset() + i * header.entry_size();
-    palette[header.map_first + i] = ColorOf(file.Bytes(offset, header.entry_size()));
+    const std::string_view entry = file.Bytes(offset, header.entry_size());
+    palette[header.map_first + i] = OnWhite(ColorOf(entry), has_alpha ? entry.back() : 255);
   }
   return palette;
 }
@@ -144,12 +145,13 @@ uint8_t PackedPixel(const Header& header, const Fields& file, size_t x, size_t y
 KitImage Decode(std::string_view bytes) {
   const Fields file(bytes, ByteOrder::kLittle);
   const Header header = ReadHeader(file);
+  const uint32_t color_bits = header.kind == kMapped ? header.map_bits : header.bits;
   const bool has_alpha =
-      header.bits == (header.kind == kGray ? 16 : 32) && DeclaresAlpha(header, bytes);
+      color_bits == (header.kind == kGray ? 16 : 32) && DeclaresAlpha(header, bytes);
   const uint32_t bits = header.bits <= 8 ? 8 : has_alpha ? 32 : 24;
 
   KitImage image = KitImage::Allocate(header.width, header.height, bits);
-  image.palette = ReadPalette(header, file);
+  image.palette = ReadPalette(header, file, has_alpha);
   PixelStream stream(header, file);
   for (size_t y = 0; y < image.height; ++y) {
     uint8_t* row = image.row(header.top_down ? y : image.height - 1 - y);

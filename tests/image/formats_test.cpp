@@ -149,6 +149,14 @@ TEST_F(Formats, TgaHasAlphaOnlyWhereItSaysSo) {
   EXPECT_TRUE(Shows(Quarters(4, kRed)));
   ASSERT_TRUE(ConvertBytes(pixel(3, 16, 8, Bytes({0, 128}))));
   EXPECT_TRUE(Shows(Quarters(4, {127, 127, 127})));
+  const std::string one_entry = Bytes({1, 1, 0, 0, 1, 0, 32});
+  ASSERT_TRUE(ConvertBytes(Patched(pixel(1, 8, 8, Bytes({0, 0, 0, 128, 0})), 1, one_entry)));
+  EXPECT_TRUE(Shows(Quarters(4, {127, 127, 127})));
+}
+
+TEST_F(Formats, ANarrowWbmpIsNotTakenForTga) {
+  ASSERT_TRUE(ConvertBytes(Bytes({0, 0, 3, 40}) + std::string(40, 8)));
+  EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/Height 40"));
 }
 
 TEST_F(Formats, TgaOfOneBit) {
