@@ -47,4 +47,13 @@ KitImage ToDepth(KitImage image, uint32_t bits) {
   return result;
 }
 
+KitImage RedAsGray(const KitImage& image) {
+  KitImage gray = KitImage::Allocate(image.width, image.height, 8);
+  gray.palette = GrayRamp();
+  for (size_t i = 0; i < gray.pixels.size(); ++i) {
+    gray.pixels.data()[i] = image.pixels.data()[i * (image.bits / 8)];
+  }
+  return gray;
+}
+
 }  // namespace ravelo

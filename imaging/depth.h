@@ -13,4 +13,7 @@ inline uint8_t PackedSample(const uint8_t* row, size_t index, size_t bits) {
 // image with a palette can go to 1 or 8 bits; anything else throws a KitFailure.
 KitImage ToDepth(KitImage image, uint32_t bits);
 
+// An image of 24 or 32 bits whose colours are all gray, at 8 bits.
+KitImage RedAsGray(const KitImage& image);
+
 }  // namespace ravelo

@@ -10,6 +10,8 @@ namespace ravelo {
 namespace {
 
 constexpr size_t kVersionField = 4;
+constexpr size_t kChannelsField = 12;
+constexpr size_t kDepthField = 22;
 constexpr size_t kModeField = 24;
 constexpr size_t kHeaderSize = 26;
 
@@ -18,6 +20,13 @@ KitFailure DamagedHeader() { return {KitError::kPsdHeader, "the PSD header is da
 uint64_t RoundUpToEven(uint64_t size) { return size + size % 2; }
 
 uint64_t ResourceSection(const Fields& file) { return kHeaderSize + 4 + file.U32(kHeaderSize); }
+
+uint64_t LayerSection(const Fields& file) {
+  return ResourceSection(file) + 4 + file.U32(ResourceSection(file));
+}
+
+// The variant for large documents states some lengths in twice as many bytes.
+size_t LengthSize(const Fields& file, size_t usual) { return usual * file.U16(kVersionField); }
 
 std::optional<Fields> FindResource(const Fields& file, uint16_t id) {
   constexpr size_t kSmallestResource = 12;
@@ -52,8 +61,8 @@ bool HasMergedPicture(const Fields& file) {
 // A negative number of layers says that the merged picture's first further channel is its alpha.
 // Otherwise such channels are mere selections.
 bool MergedPictureHasAlpha(const Fields& file) {
-  const size_t length_size = file.U16(kVersionField) == 1 ? 4 : 8;
-  const uint64_t layers = ResourceSection(file) + 4 + file.U32(ResourceSection(file));
+  const size_t length_size = LengthSize(file, 4);
+  const uint64_t layers = LayerSection(file);
   return file.Number(layers, length_size) > 0 &&
          file.Number(layers + length_size, length_size) > 0 &&
          static_cast<int16_t>(file.U16(layers + 2 * length_size)) < 0;
@@ -83,10 +92,32 @@ PsdInfo ReadHeader(std::string_view bytes) {
   const Fields file(bytes, ByteOrder::kBig);
   const uint16_t version = file.U16(kVersionField);
   if (version != 1 && version != 2) throw DamagedHeader();
-  PsdInfo info{{file.U32(18), file.U32(14), uint32_t{file.U16(12)} * file.U16(22)},
-               static_cast<PsdColorMode>(file.U16(kModeField))};
+  PsdInfo info{
+      {file.U32(18), file.U32(14), uint32_t{file.U16(kChannelsField)} * file.U16(kDepthField)},
+      static_cast<PsdColorMode>(file.U16(kModeField))};
   info.resolution = ReadResolution(file);
   return info;
+}
+
+// The merged picture ends the file. ImageMagick would make do with a part of it.
+void CheckIsWhole(const Fields& file, const KitInfo& info) {
+  constexpr uint16_t kRaw = 0, kRunLength = 1;
+  const uint64_t layers = LayerSection(file) + LengthSize(file, 4);
+  const uint64_t layers_size = file.Number(LayerSection(file), LengthSize(file, 4));
+  const uint64_t merged = layers + file.Bytes(layers, layers_size).size();
+  const uint16_t compression = file.U16(merged);
+
+  const uint64_t rows = uint64_t{file.U16(kChannelsField)} * info.height;
+  uint64_t end = merged + 2;
+  if (compression == kRaw) {
+    end += rows * ((uint64_t{info.width} * file.U16(kDepthField) + 7) / 8);
+  } else if (compression == kRunLength) {
+    const size_t count_size = LengthSize(file, 2);
+    for (uint64_t row = 0; row < rows; ++row) {
+      end += count_size + file.Number(merged + 2 + row * count_size, count_size);
+    }
+  }
+  if (end > file.size()) throw CutOffFailure();
 }
 
 // ImageMagick 6 refuses every indexed file. As a duotone file it gives the indices for gray levels.
@@ -106,15 +137,20 @@ KitImage DecodeIndexed(std::string_view bytes) {
 }
 
 KitImage Decode(std::string_view bytes) {
+  const Fields file(bytes, ByteOrder::kBig);
   const PsdInfo info = ReadHeader(bytes);
   CheckImageSize(info.width, info.height);
+  CheckIsWhole(file, info);
   if (info.color_mode == PsdColorMode::kIndexed) return DecodeIndexed(bytes);
-  if (FitsPalette(info.color_mode)) return DecodeWithMagick({bytes, "PSD", 8});
-  const Fields file(bytes, ByteOrder::kBig);
+
+  const bool gray = FitsPalette(info.color_mode);
+  const bool merged = HasMergedPicture(file);
+  if (merged && !MergedPictureHasAlpha(file))
+    return DecodeWithMagick({bytes, "PSD", gray ? 8u : 24});
   // Without a merged picture, ImageMagick merges the layers and gives their transparency as alpha.
-  if (!HasMergedPicture(file)) return DecodeWithMagick({bytes, "PSD", 32});
-  return MergedPictureHasAlpha(file) ? DecodeMergedWithAlpha(bytes)
-                                     : DecodeWithMagick({bytes, "PSD", 24});
+  KitImage image = merged ? DecodeMergedWithAlpha(bytes) : DecodeWithMagick({bytes, "PSD", 32});
+  if (gray) return RedAsGray(ToDepth(std::move(image), 24));
+  return image;
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ uint32_t BitsPerPixel(const TiffFile& file) {
   return samples > 1 && bits == 8 ? 32 : bits;
 }
 
+// libtiff takes a page whose palette it cannot read for a gray one.
+void CheckPaletteWasRead(const TiffFile& file, size_t page) {
+  if (file.FindNumber(page, TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_PALETTE &&
+      file.Field<uint16_t>(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_MINISBLACK) {
+    throw KitFailure{KitError::kReadError, "the TIFF image's palette is cut off or missing"};
+  }
+}
+
 }  // namespace
 
 KitTiff KitOpenTiff(const KitSource& source) {
@@ -44,6 +52,7 @@ std::optional<KitInfo> KitTiffPageInfo(TiffFile& file, size_t page) {
 std::optional<KitImage> KitReadTiffPage(TiffFile& file, size_t page, uint32_t bits) {
   return CatchKitFailure([&] {
     file.SelectPage(page);
+    CheckPaletteWasRead(file, page);
     return ToDepth(DecodeTiffPage(file), bits);
   });
 }

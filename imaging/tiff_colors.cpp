@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 
+#include "imaging/depth.h"
 #include "imaging/tiff_samples.h"
 
 namespace ravelo {
@@ -136,13 +137,7 @@ KitImage DecodeWithLibrary(const TiffFile& file) {
     pixel = htole32(pixel);
   }
   if (file.Field<uint16_t>(TIFFTAG_SAMPLESPERPIXEL) > 1) return image;
-
-  KitImage gray = KitImage::Allocate(image.width, image.height, 8);
-  gray.palette = GrayRamp();
-  for (size_t i = 0; i < gray.pixels.size(); ++i) {
-    gray.pixels.data()[i] = image.pixels.data()[4 * i];
-  }
-  return gray;
+  return RedAsGray(image);
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST_F(BadImages, CutOffFilesAreRefused) {
       EXPECT_EQ(Refusal(whole.substr(0, size), name) & 0xFFFF0000, IMG_E_KIT);
     }
   }
+  for (const std::string name : {"a.psd", "a.tif"}) {
+    const std::string whole = Sample(name, noise + " -type palette");
+    EXPECT_EQ(Refusal(whole.substr(0, whole.size() - 100)), IMG_E_KIT + 3) << name;
+  }
   const std::string progressive = Sample("a.jpg", noise + " -interlace plane");
   EXPECT_EQ(Refusal(progressive.substr(0, progressive.rfind("\xFF\xDA"))), IMG_E_KIT + 9);
 }

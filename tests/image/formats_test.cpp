@@ -114,7 +114,8 @@ TEST_F(Formats, TransparentPixelsShowThePaper) {
                  "-type truecoloralpha -depth 16 a.tif",
                  "-type truecoloralpha -define tiff:alpha=associated a.tif"});
   ExpectAllShow("mono.pbm -transparent black", Quarters(4, kWhite),
-                {"-define png:color-type=0 a.png", "-depth 8 -type grayscalealpha a.tif"});
+                {"-define png:color-type=0 a.png", "-depth 8 -type grayscalealpha a.tif",
+                 "-depth 8 -type grayscalealpha a.psd"});
 }
 
 TEST_F(Formats, PcxPsdTgaAndWbmp) {
