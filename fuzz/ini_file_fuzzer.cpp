@@ -18,7 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string value = text.substr(0, text.find_first_of(u"\r\n"));
   ini.SetString(u"General", u"Title", value);
   if (ini.Find(u"general", u"TITLE") != value) std::abort();
-  ini.RemoveSection(u"General");
-  if (ini.HasSection(u"General")) std::abort();
   return 0;
 }

@@ -47,8 +47,6 @@ bool IsSameFile(std::u16string_view a, std::u16string_view b) {
   return first && second && first->st_dev == second->st_dev && first->st_ino == second->st_ino;
 }
 
-bool CanRead(std::u16string_view path) { return access(WideToUtf8(path).c_str(), R_OK) == 0; }
-
 bool CanWrite(std::u16string_view path) { return access(WideToUtf8(path).c_str(), W_OK) == 0; }
 
 bool IsOnNetwork(std::u16string_view path) {

@@ -27,7 +27,6 @@ struct FileInfo {
 PathKind GetPathKind(std::u16string_view path);
 inline bool IsFile(std::u16string_view path) { return GetPathKind(path) == PathKind::kFile; }
 bool IsSameFile(std::u16string_view a, std::u16string_view b);
-bool CanRead(std::u16string_view path);
 bool CanWrite(std::u16string_view path);
 bool IsOnNetwork(std::u16string_view path);
 // Whether neither the file, if there is one, nor its folder is read-only. The calls that replace a

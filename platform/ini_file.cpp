@@ -14,7 +14,6 @@ namespace {
 using Text = IniFile::Text;
 
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 static_assert(std::endian::native == std::endian::little, "UTF-16LE is copied as it stands");
 
@@ -146,12 +145,6 @@ void IniFile::SetInt(Text section, Text key, int value) {
 }
 
 void IniFile::SetBool(Text section, Text key, bool value) { SetInt(section, key, value ? 1 : 0); }
-
-void IniFile::RemoveSection(Text section) {
-  while (const Section* found = FindSection(section)) {
-    sections_.erase(sections_.begin() + (found - sections_.data()));
-  }
-}
 
 void IniFile::AddLine(Text section, Text line) {
   if (HasLineBreak(section) || HasLineBreak(line)) storable_ = false;

@@ -35,7 +35,6 @@ class IniFile {
   void SetString(Text section, Text key, Text value);
   void SetInt(Text section, Text key, int value);
   void SetBool(Text section, Text key, bool value);
-  void RemoveSection(Text section);
 
   // For a section whose lines count as they stand. Changing one that is not there does nothing.
   void AddLine(Text section, Text line);

@@ -9,6 +9,8 @@
 
 namespace ravelo {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // A byte that is not UTF-8 becomes a lone surrogate and comes back as that byte, so every file name
 // survives the round trip. Any other lone surrogate becomes U+FFFD.
 std::u16string Utf8ToWide(std::string_view text);

@@ -12,6 +12,7 @@
 #include "host/cli/exit_status.h"
 #include "host/cli/interruption.h"
 #include "host/cli/reasons.h"
+#include "platform/text.h"
 
 namespace ravelo::cli {
 namespace {
@@ -21,8 +22,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream file(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (line.starts_with(kUtf8Mark)) line.erase(0, kUtf8Mark.size());
     if (line.ends_with('\r')) line.pop_back();
     if (!line.empty()) lines.push_back(std::move(line));
   }

@@ -4,7 +4,7 @@
 #include "host/cli/reasons.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/ini_file.h"
+#include "platform/list_files.h"
 #include "platform/text.h"
 
 namespace ravelo::cli {
@@ -34,8 +34,8 @@ bool InstallDefaults(const std::u16string& folder) {
   for (const ListFile& list : kListFiles) {
     const std::u16string path = folder + list.name;
     if (!IsFile(path) && !CopyFile(DefaultsFolder() + list.name, path, list.access)) return false;
-    for (int number = 1; number <= sets.GetInt(u"General", u"Count"); ++number) {
-      sets.SetString(u"Control " + IntToWString(number), list.key, path);
+    for (int number = 1; number <= ItemCount(sets); ++number) {
+      sets.SetString(ItemSection(number), list.key, path);
     }
   }
   return sets.Save(folder + kSetsName);

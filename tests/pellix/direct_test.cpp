@@ -45,6 +45,13 @@ TEST_F(DirectTest, EveryDocumentOfAnXpsFileConverts) {
   }
 }
 
+TEST_F(DirectTest, AnXpsPictureWithAColorProfileIsDrawn) {
+  Write("red.ps", "%!PS\n900 900 scale 1 1 8 [1 0 0 1 0 0] <ff0000> false 3 colorimage showpage");
+  RunProgram({"gs", "-q", "-sDEVICE=xpswrite", "-o", "red.xps", "red.ps"});
+  ASSERT_TRUE(Convert("red.xps")) << LastError().detail;
+  EXPECT_TRUE(IsNear(Render("out.pdf").At(100, 100), {255, 0, 0}));
+}
+
 TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
   setenv("GS_OPTIONS", "-dNOSAFER", 1);
   const std::string here = std::filesystem::current_path();

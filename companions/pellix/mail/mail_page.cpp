@@ -8,6 +8,7 @@
 #include "companions/pellix/common/glib_owner.h"
 #include "companions/pellix/mail/body.h"
 #include "companions/pellix/mail/html.h"
+#include "platform/text.h"
 
 namespace ravelo::pellix {
 namespace {
@@ -35,8 +36,7 @@ constexpr char kRow[] = R"(<tr valign="top">
 Owned<GMimeMessage> Parse(std::string_view mail) {
   static std::once_flag initialised;
   std::call_once(initialised, g_mime_init);
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (mail.starts_with(kByteOrderMark)) mail.remove_prefix(kByteOrderMark.size());
+  if (mail.starts_with(kUtf8Mark)) mail.remove_prefix(kUtf8Mark.size());
   const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mail.data(), mail.size()));
   const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
   return Owned<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
