@@ -1,17 +1,10 @@
 #include "engine/welkin_event.h"
 
 #include "engine/batch_job.h"
+#include "engine/forward_to_sink.h"
 #include "platform/text.h"
 
 namespace ravelo {
-namespace {
-
-template <auto Operation>
-constexpr auto kForward = [](void* sink, auto... arguments) {
-  return (static_cast<IWelkinEvent*>(sink)->*Operation)(arguments...);
-};
-
-}  // namespace
 
 void WelkinEvent::OnStartDoc(uint32_t job_id, const std::u16string& source) {
   job_.print_job_id = job_id;

@@ -1,11 +1,8 @@
 #include "engine/combined/combine_event.h"
 
+#include "engine/forward_to_sink.h"
+
 namespace ravelo {
-namespace {
-
-IPDFCombineEvent& Sink(void* context) { return *static_cast<IPDFCombineEvent*>(context); }
-
-}  // namespace
 
 void PDFCombineEvent::OnFileStart(const std::u16string& path) {
   const bool layers = job_.settings.Mode == kModeLayers;
@@ -26,18 +23,18 @@ void PDFCombineEvent::OnPasswordFailed(const std::u16string& path) {
 }
 
 CombineEventTable MakeCombineEventTable(IPDFCombineEvent& sink) {
-  using Path = const char16_t*;
-  return {
-      .context = &sink,
-      .OnFileStart = [](void* context, Path path) { Sink(context).OnFileStart(path); },
-      .OnOpenFailed = [](void* context, Path path) { return Sink(context).OnOpenFailed(path); },
-      .GetPassword = [](void* context, Path path) { return Sink(context).GetPassword(path); },
-      .PasswordFailed =
-          [](void* context, Path path) {
-            Sink(context).OnPasswordFailed(path);
+  return {.context = &sink,
+          .OnStart = kForward<&IPDFCombineEvent::OnStart>,
+          .OnFileStart = kForward<&IPDFCombineEvent::OnFileStart>,
+          .OnFileEnd = kForward<&IPDFCombineEvent::OnFileEnd>,
+          .OnFinish = kForward<&IPDFCombineEvent::OnFinish>,
+          .OnCancel = kForward<&IPDFCombineEvent::OnCancel>,
+          .OnOpenFailed = kForward<&IPDFCombineEvent::OnOpenFailed>,
+          .GetPassword = kForward<&IPDFCombineEvent::GetPassword>,
+          .PasswordFailed = [](void* context, const char16_t* path) {
+            kForward<&IPDFCombineEvent::OnPasswordFailed>(context, path);
             return false;
-          },
-  };
+          }};
 }
 
 }  // namespace ravelo

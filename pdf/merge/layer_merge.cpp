@@ -40,6 +40,7 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
     CopyInfoEntries(CosDocument(source), target);
     CopyCatalogEntries(source, target);
   }
+  host::CosDocClearCopyCache(CosDocument(source).handle());
   layers_.push_back({layer, own_order});
   sheets_ = std::move(sheets);
   return true;

@@ -99,8 +99,9 @@ PdfDocument MergeList::Merge(const CombineEventTable* given_events, const Steps&
     return nullptr;
   }
   PdfDocument result;
-  if (!CatchHostError(MERGE_E_CREATE_DOC, [&] { result.reset(host::PDDocCreate()); }))
+  if (!CatchHostError(MERGE_E_CREATE_DOC, [&] { result.reset(host::PDDocCreate()); })) {
     return nullptr;
+  }
 
   busy_ = true;
   const CombineEventTable events = given_events ? *given_events : CombineEventTable();
