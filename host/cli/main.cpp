@@ -1,6 +1,5 @@
 // The `ravelo` command is an ordinary host: it hands the module its tables and uses its exports.
 #include <fmt/core.h>
-#include <malloc.h>
 
 #include <csignal>
 
@@ -20,14 +19,6 @@ struct ModuleBinding {
   ModuleBinding() { BatchInitial(GetCoreTable()); }
   ~ModuleBinding() { BatchRelease(); }
 };
-
-// Every compressed stream takes and returns a few hundred kilobytes. Left to itself, the allocator
-// would hand them back to the system each time.
-void KeepFreedMemory() {
-  constexpr int kBytes = 16 << 20;
-  mallopt(M_TRIM_THRESHOLD, kBytes);
-  mallopt(M_MMAP_THRESHOLD, kBytes);
-}
 
 ExitStatus ListSets(const Options& options) {
   for (const std::string& title : SettingSets(options.sets_file).Titles()) {
@@ -66,7 +57,6 @@ int main(int argc, char** argv) {
   // A closed pipe or a file that may not grow is a failed write, not the end of the batch.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  KeepFreedMemory();
 
   const auto parsed = ParseOptions(argc, argv);
   const Options* options = std::get_if<Options>(&parsed);
