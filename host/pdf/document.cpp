@@ -75,7 +75,8 @@ QPDFObjectHandle Document::NewStream(QPDFObjectHandle dictionary, const Spool::W
 }
 
 ObjectCopier& Document::CopierTo(Document& target) {
-  return copiers_.try_emplace(target.id_, target.pdf(), target.spool_).first->second;
+  return copiers_.try_emplace(target.id_, target.pdf(), target.spool_, target.scalars_)
+      .first->second;
 }
 
 void Document::PrepareSave() {

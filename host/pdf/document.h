@@ -82,6 +82,7 @@ class Document : public PDDocRec, public CosDocRec {
   uint32_t id_;
   std::unique_ptr<QPDF> pdf_;
   std::shared_ptr<Spool> spool_ = std::make_shared<Spool>();
+  SharedScalars scalars_;
   std::deque<QPDFObjectHandle> wrapped_;
   std::map<uint32_t, ObjectCopier> copiers_;  // By the target's id.
   std::map<std::type_index, std::unique_ptr<DocumentPart>> parts_;

@@ -14,6 +14,12 @@ bool IsDocumentStructure(QPDFObjectHandle object) {
 
 }  // namespace
 
+QPDFObjectHandle SharedScalars::Like(QPDFObjectHandle scalar) {
+  const auto [entry, is_new] = by_text_.try_emplace(scalar.unparse());
+  if (is_new) entry->second = scalar.unsafeShallowCopy();
+  return entry->second;
+}
+
 QPDFObjectHandle ObjectCopier::Copy(const QPDFObjectHandle& object,
                                     std::vector<QPDFObjectHandle>* dictionaries) {
   QPDFObjectHandle result = Reach(object);
@@ -40,6 +46,8 @@ QPDFObjectHandle ObjectCopier::Reach(QPDFObjectHandle source) {
       return known->second;
     }
     if (source.isNull() || IsDocumentStructure(source)) return QPDFObjectHandle::newNull();
+  } else if (source.isNumber() || source.isName()) {
+    return scalars_.Like(source);
   }
   QPDFObjectHandle copy = EmptyLike(source);
   if (indirect) {

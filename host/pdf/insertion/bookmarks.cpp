@@ -40,14 +40,24 @@ Object NewFileBookmark(Transfer& transfer, const std::string& title) {
   return bookmark;
 }
 
+// Each indirect object adds to the time of a save, and some producers make three for a bookmark.
+// Only its first use takes an object in, so that one which many share is not multiplied.
+Object Direct(Object value, Visits& visits) {
+  const bool takes_in = value.isIndirect() && !value.isStream() && visits.IsFirst(value);
+  return takes_in ? value.unsafeShallowCopy() : value;
+}
+
 // Copies all that lies below the last bookmark of the list.
 void CopyDescendants(Transfer& transfer, std::vector<Bookmark>& list) {
-  Visits visits;
+  Visits items;
+  Visits values;
   for (size_t parent = list.size() - 1; parent < list.size(); ++parent) {
     for (Object item = Get(list[parent].source, "/First");
-         item.isDictionary() && visits.IsFirst(item); item = Get(item, "/Next")) {
+         item.isDictionary() && items.IsFirst(item); item = Get(item, "/Next")) {
       Object copy = transfer.NewDictionary();
-      for (const char* key : kKeptKeys) copy.replaceKey(key, transfer.Copy(Get(item, key)));
+      for (const char* key : kKeptKeys) {
+        copy.replaceKey(key, transfer.Copy(Direct(Get(item, key), values)));
+      }
       list.push_back({item, copy, parent, Count(item) > 0});
     }
   }
@@ -80,8 +90,9 @@ Object Outline(QPDF& pdf) {
 void BringBookmarks(Transfer& transfer, const std::optional<std::string>& title) {
   const Object outline = transfer.SourceEntry("/Outlines");
   std::vector<Bookmark> list = {{outline}};
-  if (title && !transfer.pages().empty())
+  if (title && !transfer.pages().empty()) {
     list.push_back({outline, NewFileBookmark(transfer, *title)});
+  }
   CopyDescendants(transfer, list);
   if (list.size() == 1) return;
   transfer.OnCommit([&pdf = transfer.target().pdf(), list = std::move(list)]() mutable {
