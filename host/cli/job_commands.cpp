@@ -87,6 +87,17 @@ void CheckOutputFile(const std::string& output) {
   if (!CanWrite(folder)) throw CommandError(output + ": its folder cannot be written");
 }
 
+// The job spares its own sources, but never hears of those that are not supported.
+void CheckOutputIsNoUnsupportedSource(const Options& options) {
+  const std::u16string output = Utf8ToWide(options.output);
+  for (const std::string& file : options.files) {
+    if (const std::u16string source = Utf8ToWide(file);
+        !IsSupported(source) && IsSameFile(source, output)) {
+      throw CommandError(options.output + ": the destination is a source that is no PDF");
+    }
+  }
+}
+
 }  // namespace
 
 ExitStatus Convert(const Options& options, Console& console) {
@@ -105,6 +116,7 @@ ExitStatus Convert(const Options& options, Console& console) {
 ExitStatus Join(const Options& options, Console& console) {
   Job job = MakeJob(options, console);
   CheckOutputFile(options.output);
+  CheckOutputIsNoUnsupportedSource(options);
   // A missing source goes to the job, which names it and joins the others even if only one is left.
   const auto sources = SelectSources(options, console, IsSupported);
   if (sources.size() < 2) throw CommandError("combining needs two sources of a supported kind");

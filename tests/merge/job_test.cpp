@@ -168,6 +168,13 @@ TEST_F(CombiningCommands, BadSourcesAreNamedWithTheirReasonsAndTheOthersAreJoine
   }
 }
 
+TEST_F(CombiningCommands, AnUnsupportedSourceIsNotReplacedByTheResult) {
+  Write("notes.xyz", "the only copy");
+  const Outcome outcome = Ravelo({"combine", "a.pdf", "b.pdf", "notes.xyz", "-o", "./notes.xyz"});
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_EQ(Read("notes.xyz"), "the only copy");
+}
+
 TEST_F(CombiningCommands, DocumentsImagesAndPdfsMix) {
   Write("a.txt", "Some words");
   ASSERT_EQ(RunProgram({"pdftoppm", "-r", "10", "-png", "-singlefile", "a.pdf", "a"}).status, 0);
