@@ -91,6 +91,16 @@ TEST_F(Combining, BookmarksFollowOneAnotherOrHangUnderTheirFile) {
   EXPECT_EQ(Outline(), "[ 1 plain 2 a.b[ 2 One[ 3 Child ] 3 Two ] ]");
 }
 
+TEST_F(Combining, BookmarksMayShareTheirTitleAndActionWithOthers) {
+  TwoPages{.catalog = "/Outlines << /First 5 0 R >> /Dests << /end [4 0 R /Fit] >>",
+           .first_page = "/Annots [<< /Subtype /Link /Rect [0 0 200 100] /A 8 0 R >>]",
+           .objects = {"<< /Title 7 0 R /A 8 0 R /Next 6 0 R >>", "<< /Title 7 0 R /A 8 0 R >>",
+                       "(End)", "<< /S /GoTo /D /end >>"}}
+      .WriteTo("a.pdf");
+  ASSERT_TRUE(Combine({"a.pdf", "a.pdf"}));
+  EXPECT_EQ(Outline(), "[ 2 End 2 End 4 End 4 End ]");
+}
+
 TEST_F(Combining, FieldsOfOneNameKeepTheirOwnValuesAndFonts) {
   const auto write_form = [](const std::string& path, const std::string& font, bool listed) {
     TwoPages{
