@@ -15,7 +15,7 @@ Number Load(const uint8_t* row, size_t index) {
 }
 
 uint8_t FromFraction(double value) {
-  return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0) * 255 + 0.5) : 0;
+  return value > 0 ? static_cast<uint8_t>(std::lround(std::min(value, 1.0) * 255)) : 0;
 }
 
 // A sign, five bits of exponent and ten of fraction. What is too small to show comes out inexact.

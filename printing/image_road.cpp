@@ -17,7 +17,7 @@ std::u16string OutputPath(const CPrintJob& job) {
   if (!job.destination.empty()) return job.destination;
   const IniFile ini = IniFile::Load(job.ini_files.destination);
   const int naming_mode = ini.GetInt(u"Destination", u"NamingMode");
-  const std::u16string name = ini.GetString(u"Destination", u"PDFName");
+  std::u16string name = ini.GetString(u"Destination", u"PDFName");
   if (naming_mode == kDriverNamesFile) return name;
   if (naming_mode != kDriverNamesFolder) return {};
 

@@ -37,7 +37,7 @@ ImagePageSize ComputeImagePageSize(uint32_t width, uint32_t height, Resolution r
   const float shorter = std::min(exact_width, exact_height);
   // A side that would round to nothing is stretched, and the other with it.
   const auto whole = [&](float side) {
-    if (shorter + 0.5f >= 1) return static_cast<int64_t>(side + 0.5f);
+    if (shorter + 0.5f >= 1) return static_cast<int64_t>(std::floor(side + 0.5f));
     return static_cast<int64_t>(side == shorter ? kShortestSide
                                                 : std::ceil(side * kShortestSide / shorter));
   };

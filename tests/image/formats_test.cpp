@@ -1,4 +1,6 @@
 // Each format, judged by what a viewer shows of the PDF.
+#include <fmt/format.h>
+
 #include "tests/image/samples.h"
 
 namespace ravelo::test {
@@ -16,7 +18,7 @@ class Formats : public ImageTest {
                      std::initializer_list<std::string> recipes, int tolerance = 24) {
     for (const std::string& recipe : recipes) {
       SCOPED_TRACE(recipe);
-      Make("convert " + input + " " + recipe);
+      Make(fmt::format("convert {} {}", input, recipe));
       ASSERT_TRUE(Convert(recipe.substr(recipe.find_last_of(" :") + 1)));
       EXPECT_TRUE(Shows(quarters, 1, tolerance));
     }

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <functional>
 
 #include "pdf/image/page_size.h"
@@ -56,7 +58,7 @@ TEST(ImagePageSize, FollowsTheResolutionWithinWhatAPageMayBe) {
 TEST(RowClass, TellsDrawingsFromPhotographs) {
   using enum RowClass;
   const struct {
-    int width;
+    size_t width;
     std::function<int(int)> sample;
     RowClass kind;
   } cases[] = {
@@ -117,8 +119,9 @@ TEST_F(PageWriter, EmbedsJpegAndJpeg2000AsTheyAre) {
       {"-transparent red", "a.j2k", ""},
   };
   for (const auto& [options, name, colors] : cases) {
-    SCOPED_TRACE(options + " " + name);
-    Make("convert colors.ppm " + options + " " + name);
+    const std::string command = fmt::format("convert colors.ppm {} {}", options, name);
+    SCOPED_TRACE(command);
+    Make(command);
     ASSERT_TRUE(Convert(name, kImageCompressionFlate));
     EXPECT_THAT(Read("out.pdf"), HasSubstr(Read(name)));
     EXPECT_EQ(PdfSource("out.pdf").find("/ColorSpace " + colors) == std::string::npos,
