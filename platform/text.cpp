@@ -6,15 +6,14 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "platform/surrogates.h"
+
 namespace ravelo {
 namespace {
 
 constexpr char32_t kEscapedByteBase = 0xDC00;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-bool IsSurrogate(char32_t unit) { return IsHighSurrogate(unit) || IsLowSurrogate(unit); }
 bool IsContinuation(char byte) { return (byte & 0xC0) == 0x80; }
 
 locale_t UnicodeLocale() {
@@ -93,7 +92,7 @@ std::string WideToUtf8(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(narrow, 0x10000 + ((unit & 0x3FF) << 10 | (text[++i] & 0x3FF)));
+      AppendUtf8(narrow, JoinSurrogates(unit, text[++i]));
     } else if (unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF) {
       narrow += static_cast<char>(unit - kEscapedByteBase);
     } else {

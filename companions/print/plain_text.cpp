@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/surrogates.h"
 #include "platform/text.h"
 
 namespace ravelo::office {
@@ -36,10 +37,10 @@ std::optional<std::string> DecodeNarrowText(std::string_view bytes) {
   size_t sound = 0;
   size_t stray = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] >= 0xD800 && text[i] < 0xDC00) {
+    if (IsHighSurrogate(text[i])) {
       ++sound;
       ++i;
-    } else if (text[i] >= 0xDC00 && text[i] < 0xE000) {
+    } else if (IsLowSurrogate(text[i])) {
       ++stray;
       text[i] = u'\uFFFD';
     } else if (text[i] >= 0x80) {

@@ -1,11 +1,11 @@
 #include "pdf/watermark/text_runs.h"
 
+#include "platform/surrogates.h"
+
 namespace ravelo {
 namespace {
 
 constexpr uint16_t kWidthOfMissingGlyph = 500;
-
-bool StartsSurrogatePair(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 
 void AssignFontResourceNames(std::span<TextRunRecord> runs) {
   int counter = 0;
@@ -39,8 +39,8 @@ FoundGlyph LookupGlyph(std::span<const TextRunRecord> runs, char16_t character) 
 bool TextRunCache::Serves(std::u16string_view text, ASAtom font) const {
   if (font != font_) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text_.find(text.substr(i, StartsSurrogatePair(text[i]) ? 2 : 1)) == text_.npos)
-      return false;
+    const std::u16string_view character = text.substr(i, IsHighSurrogate(text[i]) ? 2 : 1);
+    if (text_.find(character) == text_.npos) return false;
   }
   return true;
 }

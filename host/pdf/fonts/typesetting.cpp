@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "host/pdf/fonts/installed_fonts.h"
+#include "platform/surrogates.h"
 
 namespace ravelo::pdfhost {
 namespace {
@@ -16,8 +17,6 @@ struct Range {
 };
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr Range kHighSurrogates = {0xD800, 0xDBFF};
-constexpr Range kLowSurrogates = {0xDC00, 0xDFFF};
 // The shapes of single Arabic letters within a word.
 constexpr Range kJoinedForms[] = {{0xFB50, 0xFBFF}, {0xFE70, 0xFEF4}};
 // Controls, joiners, marks of direction and variation selectors.
@@ -35,11 +34,10 @@ std::u32string Characters(std::u16string_view text) {
   std::u32string characters;
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t unit = text[i];
-    if (kHighSurrogates.Holds(unit) && i + 1 < text.size() && kLowSurrogates.Holds(text[i + 1])) {
-      characters += static_cast<char32_t>(0x10000 + ((unit - kHighSurrogates.first) << 10) +
-                                          (text[++i] - kLowSurrogates.first));
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      characters += JoinSurrogates(unit, text[++i]);
     } else {
-      characters += kHighSurrogates.Holds(unit) || kLowSurrogates.Holds(unit) ? kReplacement : unit;
+      characters += IsSurrogate(unit) ? kReplacement : unit;
     }
   }
   return characters;
