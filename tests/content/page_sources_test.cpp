@@ -27,6 +27,12 @@ std::string Form(const std::string& content, const std::string& entries = "") {
   return StreamObject(content, "/Subtype /Form /BBox [0 0 100 100] " + entries);
 }
 
+std::string Repeated(const std::string& operations, int times) {
+  std::string content;
+  for (; times > 0; --times) content += operations;
+  return content;
+}
+
 // What the sheet in "in.pdf" shows goes onto a blank one in "out.pdf".
 void CopyVisible(const Sheet& sheet) {
   const PdfDocument target = Open("blank.pdf", Sheet().Pdf());
@@ -106,6 +112,23 @@ TEST_F(PageSources, HaveTheMarkedAreaThatARendererPaints) {
     const Box area = MarkedArea(sheet);
     EXPECT_TRUE(IsNear(area, InkBox(Render("in.pdf")), 1.5)) << sheet.content;
   }
+}
+
+TEST_F(PageSources, KeepTheirMarkedAreaPastTheLimitsOnMemory) {
+  const std::string cases[] = {
+      "q 2 0 0 2 0 0 cm " + Repeated("q ", 5000) + Repeated("Q ", 5001) + "20 30 40 50 re f",
+      "20 30 m 20 80 l " + Repeated("30 40 l 31 41 l ", 40'000) + "60 40 l f",
+  };
+  for (const std::string& content : cases) {
+    EXPECT_TRUE(IsNear(MarkedArea({content}), {20, 30, 60, 80}, 0)) << content.substr(0, 20);
+  }
+}
+
+TEST_F(PageSources, AreRefusedWhenAbsurdlyComplex) {
+  const PdfDocument target = Open("blank.pdf", Sheet().Pdf());
+  const PdfDocument source = Open("in.pdf", Sheet{std::string(1'100'000, '(')}.Pdf());
+  EXPECT_THAT([&] { CopyPageToForm(target.get(), source.get(), 0, false); },
+              ::testing::ThrowsMessage<HostError>(HasSubstr("too complex")));
 }
 
 TEST_F(PageSources, MeasureTextByItsFont) {

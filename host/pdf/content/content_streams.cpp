@@ -3,6 +3,8 @@
 #include <qpdf/Pipeline.hh>
 #include <stdexcept>
 
+#include "host/pdf/errors.h"
+
 namespace ravelo::pdfhost {
 namespace {
 
@@ -56,6 +58,10 @@ DecodedContent Decode(const Object& contents) {
     if (!AppendDecoded(stream, content.bytes)) content.whole = false;
   }
   return content;
+}
+
+void RequireModestContent(size_t amount, size_t limit) {
+  if (amount > limit) throw Failure(ErrorCode::kNoMemory, "a page's content is too complex");
 }
 
 }  // namespace ravelo::pdfhost

@@ -19,4 +19,7 @@ struct DecodedContent {
 
 DecodedContent Decode(const Object& contents);
 
+// A few kilobytes can unpack to a content that would use up the memory. Throws past the limit.
+void RequireModestContent(size_t amount, size_t limit);
+
 }  // namespace ravelo::pdfhost

@@ -28,19 +28,18 @@ PDEPath PDEPathCreate() { return NewForCaller<Path>(); }
 void PDEPathAddSegment(PDEPath path, ASInt32 segment, ASFixed x, ASFixed y, ASFixed width,
                        ASFixed height) {
   Require(segment == kPDERect, "unknown kind of segment");
-  As<Path>(path).value.operations +=
+  As<Path>(path).value +=
       Operands({FromFixed(x), FromFixed(y), FromFixed(width), FromFixed(height)}) + "re ";
 }
 
-void PDEPathSetPaintOp(PDEPath path, ASInt32 operation) {
-  As<Path>(path).value.even_odd = operation == kPDEEoFill;
+void PDEPathSetPaintOp(PDEPath, ASInt32 operation) {
+  Require(operation == kPDEFill, "unknown way of painting");
 }
 
 PDEClip PDEClipCreate() { return NewForCaller<Clip>(); }
 
 void PDEClipAddElem(PDEClip clip, PDEPath path) {
-  const Figure& figure = As<Path>(path).value;
-  As<Clip>(clip).value += figure.operations + (figure.even_odd ? "W* n " : "W n ");
+  As<Clip>(clip).value += As<Path>(path).value + "W n ";
 }
 
 void PDEElementSetClip(PDEElement element, PDEClip clip) {

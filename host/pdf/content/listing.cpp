@@ -1,5 +1,7 @@
 #include "host/pdf/content/listing.h"
 
+#include <deque>
+
 #include "host/pdf/content/content.h"
 #include "host/pdf/content/resources.h"
 
@@ -106,7 +108,7 @@ class Lister {
   void Add(Arguments&&... arguments) {
     StoredElements& elements = levels_.back().elements;
     elements.push_back(std::make_unique<T>(std::forward<Arguments>(arguments)...));
-    content_->NoteLayer(elements.back()->Layer());
+    content_->NoteElement(elements.back()->Layer());
   }
 
   std::shared_ptr<StoredContent> content_;

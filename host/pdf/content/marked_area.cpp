@@ -5,6 +5,7 @@
 #include "host/pdf/content/content_streams.h"
 #include "host/pdf/content/path_outline.h"
 #include "host/pdf/content/resources.h"
+#include "host/pdf/content/saved_states.h"
 #include "host/pdf/content/text_cursor.h"
 
 namespace ravelo::pdfhost {
@@ -51,12 +52,8 @@ class MarkFinder {
   }
 
   void FollowState(const Operation& operation) {
-    if (operation.name == "q") {
-      saved_.push_back(state_);
-    } else if (operation.name == "Q" && !saved_.empty()) {
-      state_ = saved_.back();
-      saved_.pop_back();
-    } else if (operation.name == "cm") {
+    saved_.Follow(operation, state_);
+    if (operation.name == "cm") {
       state_.matrix.concat(operation.Matrix());
     } else if (operation.name == "w") {
       state_.pen.width = operation.Number(1);
@@ -130,7 +127,7 @@ class MarkFinder {
   Search& search_;
   Object resources_;
   State state_;
-  std::vector<State> saved_;
+  SavedStates<State> saved_;
   TextCursor text_;
   PathOutline path_;
   bool clips_ = false;       // The path becomes a clip when it ends.

@@ -9,6 +9,7 @@ namespace {
 using Point = std::complex<double>;
 
 constexpr int kPiecesOfCurve = 16;
+constexpr size_t kMostOperations = 1 << 16;
 // Half the width, in points, of the thinnest line that a viewer draws.
 constexpr double kHairline = 0.25;
 
@@ -34,6 +35,7 @@ void PathOutline::Follow(const Operation& operation) {
   const auto point = [&](size_t from_end) {
     return Point(operation.Number(from_end + 1), operation.Number(from_end));
   };
+  if (!figures_.empty() && ++operations_ > kMostOperations) Coarsen();
   if (operation.name == "m") {
     figures_.push_back({point(1)});
   } else if (operation.name == "re") {
@@ -82,6 +84,16 @@ void PathOutline::Close() {
   LineTo(start);
   LineTo(second);
   figures_.push_back({start});
+}
+
+// To bound the memory that a path takes, its box stands in for all of it but the current point.
+void PathOutline::Coarsen() {
+  const Rectangle box = Box({});
+  figures_ = {{figures_.back().back()}};
+  operations_ = 0;
+  if (box.llx > box.urx) return;
+  figures_.insert(figures_.begin(), {{Point(box.llx, box.lly), Point(box.urx, box.ury)},
+                                     {Point(box.llx, box.ury), Point(box.urx, box.lly)}});
 }
 
 Rectangle PathOutline::Box(const QPDFMatrix& matrix) const {

@@ -19,7 +19,7 @@ class PathOutline {
  public:
   // Takes any operation, and heeds those that build or close a path.
   void Follow(const Operation& operation);
-  void Clear() { figures_.clear(); }
+  void Clear() { *this = {}; }
 
   // The boxes, under the matrix, around the path's inside and around its stroke.
   Rectangle Box(const QPDFMatrix& matrix) const;
@@ -31,8 +31,10 @@ class PathOutline {
   void LineTo(Point point);
   void CurveTo(Point first_control, Point second_control, Point end);
   void Close();
+  void Coarsen();
 
   std::vector<std::vector<Point>> figures_;  // None is empty.
+  size_t operations_ = 0;                    // Since the path was last coarsened.
 };
 
 }  // namespace ravelo::pdfhost

@@ -42,14 +42,9 @@ struct Plain : PDEObjectRec {
   Value value;
 };
 
-struct Figure {
-  std::string operations;
-  bool even_odd = false;
-};
-
 enum class DeviceSpace { kGray, kRgb };
 
-using Path = Plain<kPDEPath, Figure>;
+using Path = Plain<kPDEPath, std::string>;  // The operations that build it.
 using Clip = Plain<kPDEClip, std::string>;  // The operations that set it.
 using ColorSpace = Plain<kPDEColorSpace, DeviceSpace>;
 using ExtGState = Plain<kPDEExtGState, CosObj>;

@@ -13,6 +13,9 @@ namespace ravelo::pdfhost {
 namespace {
 
 constexpr int kDeepestForm = 32;
+// For the outermost content with all of its forms.
+constexpr size_t kMostDecodedBytes = 512 << 20;
+constexpr size_t kMostElements = 4 << 20;
 
 // What does all that the operation does, but paints nothing; none when it paints nothing anyway.
 std::optional<std::string> StandIn(const Operation& operation, double text_adjustment) {
@@ -35,7 +38,11 @@ StoredContent::StoredContent(Document& document, const Object& holder, const Obj
     : document_(document), holder_(holder), contents_(contents), resources_(resources) {}
 
 const std::string& StoredContent::bytes() {
-  if (!decoded_) decoded_ = Decode(contents_);
+  if (!decoded_) {
+    decoded_ = Decode(contents_);
+    outermost_->decoded_bytes_ += decoded_->bytes.size();
+  }
+  RequireModestContent(outermost_->decoded_bytes_, kMostDecodedBytes);
   return decoded_->bytes;
 }
 
@@ -54,7 +61,8 @@ std::shared_ptr<StoredContent> StoredContent::Open(const Object& form) {
   return outermost_->opened_[form.getObjGen()] = inner;
 }
 
-void StoredContent::NoteLayer(const Object& layer) {
+void StoredContent::NoteElement(const Object& layer) {
+  RequireModestContent(++outermost_->elements_, kMostElements);
   if (layer.isIndirect()) outermost_->layers_.emplace(layer.getObjGen(), layer);
 }
 

@@ -42,8 +42,9 @@ class StoredContent {
   // that is nested too deep, or was opened before anywhere in the outermost content.
   std::shared_ptr<StoredContent> Open(const Object& form);
 
-  // A layer does not go along into another document, where nothing would control it.
-  void NoteLayer(const Object& layer);
+  // Called for each element that is listed, with its layer or null. A layer does not go along into
+  // another document, where nothing would control it.
+  void NoteElement(const Object& layer);
 
   // For the outermost content only.
   Drawing Export(Document& target);
@@ -66,6 +67,8 @@ class StoredContent {
   // The outermost content keeps these for all.
   std::map<QPDFObjGen, std::shared_ptr<StoredContent>> opened_;
   std::map<QPDFObjGen, Object> layers_;
+  size_t decoded_bytes_ = 0;
+  size_t elements_ = 0;
 };
 
 }  // namespace ravelo::pdfhost

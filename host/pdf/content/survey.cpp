@@ -4,12 +4,16 @@
 #include <array>
 #include <qpdf/BufferInputSource.hh>
 
+#include "host/pdf/content/content_streams.h"
 #include "host/pdf/content/operations.h"
 
 namespace ravelo::pdfhost {
 namespace {
 
 using namespace std::string_view_literals;
+
+// Of each kind: names, Q too many, and things left open.
+constexpr size_t kMostFindings = 1 << 20;
 
 constexpr std::array<bool, 256> kEndsWord = [] {
   std::array<bool, 256> ends{};
@@ -72,6 +76,7 @@ class Skimmer {
     } else if (!survey_.names.contains(name)) {
       survey_.names.emplace(name);
     }
+    RequireModestContent(survey_.names.size(), kMostFindings);
   }
 
   void NoteOperator(std::string_view word) {
@@ -84,6 +89,7 @@ class Skimmer {
       --saved_;
     } else if (word == "Q") {
       survey_.surplus_restores.push_back(at_ - 1);
+      RequireModestContent(survey_.surplus_restores.size(), kMostFindings);
     } else if (word == "BT" || word == "ET") {
       in_text_ = word == "BT";
     } else if (word == "BMC" || word == "BDC") {
@@ -97,6 +103,7 @@ class Skimmer {
   }
 
   void Close(std::string_view closer, size_t times) {
+    RequireModestContent(times, kMostFindings);
     for (; times > 0; --times) survey_.closers += closer;
   }
 

@@ -11,7 +11,8 @@ namespace ravelo::pdfhost {
 using NameSet = std::set<std::string, std::less<>>;
 
 // What one must know of a content to put something beside it. Every stamped page is surveyed, so
-// this is one quick pass over the bytes that makes no tokens.
+// this is one quick pass over the bytes that makes no tokens. It throws for a content with millions
+// of findings.
 struct Survey {
   explicit Survey(std::string_view content);
 

@@ -25,11 +25,8 @@ void TextCursor::FollowState(const Operation& operation) {
   } else if (operation.name == "\"") {
     state_.word_spacing = operation.Number(3);
     state_.character_spacing = operation.Number(2);
-  } else if (operation.name == "q") {
-    saved_.push_back(state_);
-  } else if (operation.name == "Q" && !saved_.empty()) {
-    state_ = saved_.back();
-    saved_.pop_back();
+  } else {
+    saved_.Follow(operation, state_);
   }
 }
 
@@ -48,8 +45,10 @@ void TextCursor::FollowPosition(const Operation& operation) {
   position_ = line_;
 }
 
+// The names that stand for no font share one entry.
 const FontMetrics& TextCursor::Font() {
-  return fonts_.try_emplace(state_.font, Resource(resources_, "/Font", state_.font)).first->second;
+  Object font = Resource(resources_, "/Font", state_.font);
+  return fonts_.try_emplace(font.isNull() ? "" : state_.font, font).first->second;
 }
 
 TextCursor::Shown TextCursor::Show(const Operation& operation) {

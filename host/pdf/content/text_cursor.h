@@ -2,10 +2,10 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "host/pdf/content/font_metrics.h"
 #include "host/pdf/content/operations.h"
+#include "host/pdf/content/saved_states.h"
 
 namespace ravelo::pdfhost {
 
@@ -42,7 +42,7 @@ class TextCursor {
   Object resources_;
   std::map<std::string, FontMetrics> fonts_;
   State state_;
-  std::vector<State> saved_;
+  SavedStates<State> saved_;
   QPDFMatrix line_;
   QPDFMatrix position_;
 };

@@ -56,9 +56,9 @@ typedef struct PDETextState {
   ASInt32 renderMode;
 } PDETextState;
 
-/* The one kind of segment, and the rules by which a path has an inside. */
+/* The one kind of segment, and the one way in which a path is painted. */
 enum { kPDERect = 5 };
-enum { kPDEFill = 2, kPDEEoFill = 4 };
+enum { kPDEFill = 2 };
 
 typedef struct PDEFontInfo {
   ASAtom name;         /* One that PDFindSysFont knows. */
