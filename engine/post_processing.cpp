@@ -20,11 +20,14 @@ void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string&
   const BatchSetData& set = job.set();
   if (set.WatermarkSection <= 0) return;
   WatermarkList list(destination);
-  ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
-                         {.behind = set.WatermarkBehind != 0,
-                          .firstPageOnly = set.WatermarkFirstPageOnly != 0,
-                          .opacity = set.WatermarkOpacity},
-                         [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); });
+  const WatermarkChoices choices = {.behind = set.WatermarkBehind != 0,
+                                    .firstPageOnly = set.WatermarkFirstPageOnly != 0,
+                                    .opacity = set.WatermarkOpacity};
+  const auto report = [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); };
+  if (!ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
+                              choices, report)) {
+    report();
+  }
 }
 
 void RunTaggingPlugin(const std::u16string& path) {

@@ -108,7 +108,7 @@ bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_
                             int section, const WatermarkChoices& choices,
                             const std::function<void()>& on_left_out) {
   const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
-  if (items.empty()) return false;
+  if (items.empty()) return Fail(kFileNotFound, "the watermark list has no such item");
   const PendingChanges changes(document);
   for (const WatermarkSetting& item : items) {
     const auto request = item.type == kTextItem ? RequestTextWatermark : RequestImageWatermark;

@@ -15,8 +15,8 @@ struct WatermarkChoices {
 };
 
 // Stamps the document with an item of a watermark list file, and answers whether there is such an
-// item. A value that is out of range is ignored. A watermark that cannot be made is left out, and
-// `on_left_out` is called with the reason in the last error.
+// item; if not, the last error says so. A value that is out of range is ignored. A watermark that
+// cannot be made is left out, and `on_left_out` is called with the reason in the last error.
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
                             int section, const WatermarkChoices& choices,
                             const std::function<void()>& on_left_out);

@@ -93,10 +93,12 @@ TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
 
 TEST_F(WatermarkCommand, AnUnusableItemStampsNothing) {
   for (const char* item : {"Type=0\nText=untitled", "Title=a\nText=untyped", "Title=a\nType=4",
-                           "Title=a\nType=3", "Title=a\nType=0", "\x01]["}) {
-    Convert({item});
+                           "Title=a\nType=3", "\x01]["}) {
+    EXPECT_THAT(Convert({item}).err, HasSubstr("no such item")) << item;
     EXPECT_EQ(InkOf(Render(kResult)), Area{}) << item;
   }
+  EXPECT_EQ(Convert({"Title=Without a text\nType=0"}).err, "");
+  EXPECT_EQ(InkOf(Render(kResult)), Area{});
 }
 
 }  // namespace
