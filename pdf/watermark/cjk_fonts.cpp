@@ -16,8 +16,9 @@ constexpr std::pair<uint16_t, const char*> kFontsOfCodePages[] = {
     {950, "MingLiU"},   {874, "Tahoma"}, {1361, "DotumChe"},
 };
 
-std::string MapGothicFont(const std::string& name) {
-  return name == "MS PGothic" || name == "MS UI Gothic" ? "MS Gothic" : name;
+ASAtom MapGothicFont(const std::string& name) {
+  const bool is_proportional = name == "MS PGothic" || name == "MS UI Gothic";
+  return host::ASAtomFromString(is_proportional ? "MS Gothic" : name.c_str());
 }
 
 const char* CjkFontNameForCodePage(uint16_t code_page) {
@@ -28,16 +29,16 @@ const char* CjkFontNameForCodePage(uint16_t code_page) {
 }
 
 // A leading "@" marks a font for vertical writing.
-std::string FallbackFontName(const std::string& name, uint16_t code_page) {
+ASAtom FallbackFontAtom(const std::string& name, uint16_t code_page) {
   const std::string fallback =
       std::string(name.starts_with('@') ? "@" : "") + CjkFontNameForCodePage(code_page);
-  return EqualsIgnoreCase(Utf8ToWide(fallback), Utf8ToWide(name)) ? kLastResortFont : fallback;
+  const bool is_itself = EqualsIgnoreCase(Utf8ToWide(fallback), Utf8ToWide(name));
+  return host::ASAtomFromString(is_itself ? kLastResortFont : fallback.c_str());
 }
 
-PDSysFont FindSystemFont(const std::string& name, PDDoc doc) {
-  const ASAtom atom = host::ASAtomFromString(name.c_str());
-  const PDSysFont font = host::PDFindSysFont(atom, ASAtomNull);
-  return font ? font : host::PDFindSysFontForDoc(atom, doc);
+PDSysFont FindSystemFont(ASAtom name, PDDoc doc) {
+  const PDSysFont font = host::PDFindSysFont(name, ASAtomNull);
+  return font ? font : host::PDFindSysFontForDoc(name, doc);
 }
 
 HostPdeObject CreateCjkFont(PDSysFont font) {
@@ -61,7 +62,7 @@ HostPdeObject CreateCjkSubstitute(PDEFont font, uint16_t code_page, PDDoc doc) {
     const std::string name = host::ASAtomGetString(host::PDEFontGetInfo(font).name);
     const PDSysFont same = FindSystemFont(MapGothicFont(name), doc);
     substitute =
-        CreateCjkFont(same ? same : FindSystemFont(FallbackFontName(name, code_page), doc));
+        CreateCjkFont(same ? same : FindSystemFont(FallbackFontAtom(name, code_page), doc));
   });
   return substitute;
 }

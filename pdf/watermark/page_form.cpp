@@ -85,7 +85,7 @@ std::vector<PlacedForm> CopyAppearances(PDPage page, PDOCContext context, CosDoc
     if (!HasArea(box) || !HasArea(place)) return;
     const PDEContent content = host::PDEFormGetContent(element.get());
     RemoveHiddenElements(content, context);
-    copies.push_back({host::PDEContentToCosObj(content, box, target), FitRectMatrix(box, place)});
+    copies.push_back({host::PDEContentToCosObj(content, box, target), BoxToBoxMatrix(box, place)});
   });
   return copies;
 }

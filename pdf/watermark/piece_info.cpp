@@ -33,7 +33,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 // The local time, with its offset from UTC.
-CosObject NewLastModified(const CosDocument& cos) {
+void SetLastModified(const CosDocument& cos, CosObject holder) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -43,7 +43,13 @@ CosObject NewLastModified(const CosDocument& cos) {
   const size_t size = std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
   std::snprintf(text + size, sizeof text - size, "%c%02ld'%02ld'", sign, std::abs(minutes) / 60,
                 std::abs(minutes) % 60);
-  return cos.NewString(text);
+  holder.Put("LastModified", cos.NewString(text));
+}
+
+// Empty when there is none.
+std::string GetPiecePrivateName(CosObject piece_info, const char* key) {
+  const CosObject name = piece_info.Get(key).Get("Private");
+  return name.IsName() ? name.NameValue() : "";
 }
 
 }  // namespace
@@ -52,20 +58,19 @@ CosObject CreateWatermarkPieceInfo(const CosDocument& cos, std::u16string_view s
   const CosObject data = cos.NewDict({
       {"Private", cos.NewName(kPrivateName)},
       {"DocSettings", cos.NewStream(Utf16ToUtf8(settings_text))},
-      {"LastModified", NewLastModified(cos)},
   });
+  SetLastModified(cos, data);
   return cos.NewDict({{kOwnKey, data}}, Storage::kIndirect);
 }
 
 void ApplyPieceInfo(const CosDocument& cos, CosObject piece_info, CosObject form) {
   form.Put("PieceInfo", piece_info);
-  form.Put("LastModified", NewLastModified(cos));
+  SetLastModified(cos, form);
 }
 
 bool IsWatermarkForm(CosObject form) {
   return std::ranges::any_of(kKnownKeys, [&](const char* key) {
-    const CosObject name = form.Get("PieceInfo").Get(key).Get("Private");
-    return name.IsName() && name.NameValue() == kPrivateName;
+    return GetPiecePrivateName(form.Get("PieceInfo"), key) == kPrivateName;
   });
 }
 

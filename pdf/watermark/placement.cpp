@@ -142,7 +142,7 @@ std::optional<FormPosition> ComputePlacement(const CWatermarkParams& params, ASF
   return FormPosition{FormMatrix(form, size, rotation, centre), clip};
 }
 
-ASFixedMatrix FitRectMatrix(ASFixedRect from, ASFixedRect to) {
+ASFixedMatrix BoxToBoxMatrix(ASFixedRect from, ASFixedRect to) {
   const Box target(to);
   return FormMatrix(Box(from), target.size, Rotation(0), target.Centre());
 }

@@ -30,7 +30,7 @@ std::optional<FormPosition> ComputePlacement(const CWatermarkParams& params, ASF
                                              int degrees, CrossPageEdge edge);
 
 // Stretches each axis so that the first rectangle, which must have an area, lands on the second.
-ASFixedMatrix FitRectMatrix(ASFixedRect from, ASFixedRect to);
+ASFixedMatrix BoxToBoxMatrix(ASFixedRect from, ASFixedRect to);
 
 inline bool HasArea(ASFixedRect box) { return box.right > box.left && box.top > box.bottom; }
 

@@ -28,11 +28,14 @@ ASFixedRect GetVisiblePageBox(PDDoc doc, int index) {
                                           host::PDPageGetCropBox(page.get()));
 }
 
+ASFixedRect ArrayToFixedRect(CosObject array) {
+  const auto side = [&](int index) { return host::CosFixedValue(array.At(index)); };
+  return {.left = side(0), .top = side(3), .right = side(2), .bottom = side(1)};
+}
+
 ASFixedRect GetFormBBox(CosObject form) {
   const CosObject box = form.Get("BBox");
-  if (box.Length() < 4) return {};
-  const auto side = [&](int index) { return host::CosFixedValue(box.At(index)); };
-  return {.left = side(0), .top = side(3), .right = side(2), .bottom = side(1)};
+  return box.Length() < 4 ? ASFixedRect{} : ArrayToFixedRect(box);
 }
 
 class PageStamper {
@@ -72,9 +75,12 @@ class PageStamper {
       position = ComputePlacement(params_, GetVisiblePageBox(context.doc, model), GetFormBBox(form),
                                   sizing_, degrees, edge);
     });
-    if (!position) return;
+    if (position) RecordPlacement(target, {form, *position});
+  }
+
+  void RecordPlacement(int target, const PagePlacement& placement) {
     if (pages.empty() || pages.back().page != target) pages.push_back({target});
-    pages.back().placements.push_back({form, *position});
+    pages.back().placements.push_back(placement);
   }
 
   const CWatermarkParams& params_;
@@ -98,8 +104,9 @@ std::optional<std::vector<PagePlacementList>> StampPages(CWatermarkParams& param
 
   PageStamper stamper(params, sizing, context, builder);
   stamper.context.sequenceBase = params.sequenceBase;
-  int& first_in_range = stamper.context.firstRangePage = start;
+  int first_in_range = start;
   while (first_in_range < count && !PageRangeHolds(selector, first_in_range)) ++first_in_range;
+  stamper.context.firstRangePage = first_in_range;
 
   int counter = params.stampCount;
   for (int page = start; page < count; ++page) {

@@ -13,6 +13,13 @@ FormBuilderProc OnEveryPage(CosObject form) {
   return [form](const StampContext&) { return form; };
 }
 
+// As a group the form fades as a whole, and does not darken where its own marks overlap.
+void SetFormTransparencyGroup(const CosDocument& cos, CosObject form, double opacity) {
+  if (opacity >= 100) return;
+  form.Put("Group",
+           cos.NewDict({{"Type", cos.NewName("Group")}, {"S", cos.NewName("Transparency")}}));
+}
+
 void EnsureSigFlags(const CosDocument& cos) {
   const CosObject fields = cos.Root().Get("AcroForm");
   if (fields.IsDict() && fields.Get("SigFlags").IsNull()) fields.Put("SigFlags", cos.NewInteger(0));
@@ -23,42 +30,17 @@ void EnsureSigFlags(const CosDocument& cos) {
 Error CWatermark::PrepareTextWatermark(CTextWatermarkParams& params, TextRunCache& text_runs) {
   if (params.text.empty()) return {};
   if (!CreateWatermarkResources(params)) return {WMARK_E_CANCELLED};
-
-  const bool per_page = HasPageMacro(params.text);
-  Error failure;
-  FormBuilderProc builder = [&](const StampContext& context) {
-    const std::u16string text = ExpandTextMacros(params.text, context);
-    try {
-      return AdoptForm(BuildTextForm(params, context.doc, text, text_runs, per_page),
-                       params.opacity);
-    } catch (const HostError& error) {
-      failure = {WMARK_E_EMPTY_APPEARANCE, error.what()};
-      return CosObject();
-    }
-  };
-  if (!per_page) {
-    const CosObject form = builder(context_);
-    if (failure.code != 0) return failure;
-    if (form.IsNull()) return {WMARK_E_EMPTY_APPEARANCE, "its macros give no text"};
-    builder = OnEveryPage(form);
-  }
-  if (!FinishWatermark(params, {}, builder)) return {WMARK_E_CANCELLED};
-
+  if (Error error = StampTextWatermark(params, text_runs); error.code != 0) return error;
+  if (!FinishWatermark(params)) return {WMARK_E_CANCELLED};
   EnsureSigFlags(cos_);
   params.ReportWatermarkProgress(kStageDone, kProgressAtEnd);
-  return failure;
+  return form_failure_;
 }
 
 Error CWatermark::PrepareImageWatermark(CImageWatermarkParams& params) {
   if (!CreateWatermarkResources(params)) return {WMARK_E_CANCELLED};
-
-  const CosObject form = AdoptForm(
-      CopyPageToForm(context_.doc, params.sourceDoc, params.sourcePage, params.markedAreaOnly),
-      params.opacity);
-  const FormSizing sizing = {params.GetImageWidthPoints(), params.GetImageHeightPoints(),
-                             params.keepRatio, params.coverWholePage};
-  if (!FinishWatermark(params, sizing, OnEveryPage(form))) return {WMARK_E_CANCELLED};
-
+  StampImageWatermark(params);
+  if (!FinishWatermark(params)) return {WMARK_E_CANCELLED};
   params.ReportWatermarkProgress(kStageDone, kProgressAtEnd);
   return {};
 }
@@ -71,25 +53,55 @@ bool CWatermark::CreateWatermarkResources(const CWatermarkParams& params) {
   return params.ReportWatermarkProgress(kStagePlacing, kProgressAtPlacing);
 }
 
+Error CWatermark::StampTextWatermark(CTextWatermarkParams& params, TextRunCache& text_runs) {
+  FormBuilderProc builder = [&](const StampContext& page) {
+    return BuildPageTextForm(params, page, text_runs);
+  };
+  if (!HasPageMacro(params.text)) {
+    const CosObject form = builder(context_);
+    if (form_failure_.code != 0) return form_failure_;
+    if (form.IsNull()) return {WMARK_E_EMPTY_APPEARANCE, "its macros give no text"};
+    builder = OnEveryPage(form);
+  }
+  pages_ = StampPages(params, {}, context_, builder);
+  return {};
+}
+
+void CWatermark::StampImageWatermark(CImageWatermarkParams& params) {
+  const CosObject form = AdoptForm(
+      CopyPageToForm(context_.doc, params.sourceDoc, params.sourcePage, params.markedAreaOnly),
+      params.opacity);
+  const FormSizing sizing = {params.GetImageWidthPoints(), params.GetImageHeightPoints(),
+                             params.keepRatio, params.coverWholePage};
+  pages_ = StampPages(params, sizing, context_, OnEveryPage(form));
+}
+
+// A page whose form cannot be made does not keep the others from being stamped.
+CosObject CWatermark::BuildPageTextForm(const CTextWatermarkParams& params,
+                                        const StampContext& page, TextRunCache& text_runs) {
+  const std::u16string text = ExpandTextMacros(params.text, page);
+  try {
+    return AdoptForm(BuildTextForm(params, page.doc, text, text_runs, HasPageMacro(params.text)),
+                     params.opacity);
+  } catch (const HostError& error) {
+    form_failure_ = {WMARK_E_EMPTY_APPEARANCE, error.what()};
+    return {};
+  }
+}
+
 // Puts the form on the layer and marks it as a watermark.
 CosObject CWatermark::AdoptForm(CosObject form, double opacity) const {
   if (form.IsNull()) return form;
-  // As a group it fades as a whole, and does not darken where its own marks overlap.
-  if (opacity < 100) {
-    form.Put("Group",
-             cos_.NewDict({{"Type", cos_.NewName("Group")}, {"S", cos_.NewName("Transparency")}}));
-  }
+  SetFormTransparencyGroup(cos_, form, opacity);
   form.Put("OC", ocmd_);
   ApplyPieceInfo(cos_, piece_info_, form);
   return form;
 }
 
-// Places and draws the forms; false when that was stopped.
-bool CWatermark::FinishWatermark(CWatermarkParams& params, const FormSizing& sizing,
-                                 const FormBuilderProc& builder) const {
-  auto pages = StampPages(params, sizing, context_, builder);
-  if (!pages || !params.ReportWatermarkProgress(kStageDrawing, kProgressAtDrawing)) return false;
-  return pages->empty() || ApplyWatermarkToPages(context_.doc, params, ocg_, *pages);
+// Draws the forms in their places; false when the placing or the drawing was stopped.
+bool CWatermark::FinishWatermark(const CWatermarkParams& params) {
+  if (!pages_ || !params.ReportWatermarkProgress(kStageDrawing, kProgressAtDrawing)) return false;
+  return pages_->empty() || ApplyWatermarkToPages(context_.doc, params, ocg_, *pages_);
 }
 
 }  // namespace ravelo

@@ -18,15 +18,20 @@ class CWatermark {
 
  private:
   bool CreateWatermarkResources(const CWatermarkParams& params);
+  Error StampTextWatermark(CTextWatermarkParams& params, TextRunCache& text_runs);
+  void StampImageWatermark(CImageWatermarkParams& params);
+  CosObject BuildPageTextForm(const CTextWatermarkParams& params, const StampContext& page,
+                              TextRunCache& text_runs);
   CosObject AdoptForm(CosObject form, double opacity) const;
-  bool FinishWatermark(CWatermarkParams& params, const FormSizing& sizing,
-                       const FormBuilderProc& builder) const;
+  bool FinishWatermark(const CWatermarkParams& params);
 
   StampContext context_;
   CosDocument cos_;
   CosObject piece_info_;
   CosObject ocg_;
   CosObject ocmd_;
+  std::optional<std::vector<PagePlacementList>> pages_;  // None when the placing was stopped.
+  Error form_failure_;  // Why the latest text form that failed could not be made.
 };
 
 }  // namespace ravelo

@@ -103,8 +103,9 @@ std::vector<WatermarkSetting> ReadWatermarkList(const IniFile& list, int number)
     return settings;
   }
   for (const std::u16string& title : SplitUniqueList(item.String(u"Include"))) {
-    if (const auto member = FindControlByTitle(list, title))
+    if (const auto member = FindControlByTitle(list, title)) {
       ReadWatermarkSetting(*member, settings);
+    }
   }
   return settings;
 }
