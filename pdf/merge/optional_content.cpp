@@ -112,13 +112,14 @@ CosObject CopyOCProperties(CosDocument target, CosDocument source) {
   return order.IsArray() ? target.Import(order) : CosObject();
 }
 
-void AddLayerOcgs(CosDocument document, const std::vector<SourceLayer>& layers) {
+void AddLayerOcgs(CosDocument document, std::vector<SourceLayer> layers) {
+  std::ranges::reverse(layers);
   std::vector<CosObject> newest_first;
   std::vector<CosObject> order;
-  for (auto source = layers.rbegin(); source != layers.rend(); ++source) {
-    newest_first.push_back(source->layer);
-    order.push_back(source->layer);
-    if (!source->own_order.IsNull()) order.push_back(source->own_order);
+  for (const auto& [layer, own_order] : layers) {
+    newest_first.push_back(layer);
+    order.push_back(layer);
+    if (!own_order.IsNull()) order.push_back(own_order);
   }
   const CosObject properties = GetOrCreateDict(document.Root(), "OCProperties");
   const CosObject configuration = GetOrCreateDict(properties, "D");

@@ -22,6 +22,6 @@ struct SourceLayer {
 };
 
 // Lists the layers before all others, the last of them first, and switches them on.
-void AddLayerOcgs(CosDocument document, const std::vector<SourceLayer>& layers);
+void AddLayerOcgs(CosDocument document, std::vector<SourceLayer> layers);
 
 }  // namespace ravelo
