@@ -1,7 +1,9 @@
 #include "platform/deep_stack.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <future>
 #include <new>
 #include <optional>
@@ -9,8 +11,8 @@
 namespace ravelo {
 namespace {
 
-// Only the pages that are reached cost memory, but a process may be short of addresses.
-constexpr size_t kStackSizes[] = {size_t{2} << 30, 256 << 20, 16 << 20};
+constexpr size_t kLargestStack = size_t{2} << 30;
+constexpr size_t kLeastStack = 4 << 20;
 
 using Task = std::packaged_task<void()>;
 
@@ -20,6 +22,18 @@ void* RunTask(void* task) {
   on_deep_stack = true;
   (*static_cast<Task*>(task))();
   return nullptr;
+}
+
+// Only the pages that are reached cost memory, but all of them count against the process's limits.
+size_t AffordableStackSize() {
+  constexpr size_t kShareOfLimit = 8;
+  size_t size = kLargestStack;
+  for (const auto resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    if (rlimit limit; getrlimit(resource, &limit) == 0) {
+      size = std::min<size_t>(size, limit.rlim_cur / kShareOfLimit);
+    }
+  }
+  return std::max(size, kLeastStack);
 }
 
 std::optional<pthread_t> StartThread(Task& task, size_t stack_size) {
@@ -38,8 +52,8 @@ void RunOnDeepStack(const std::function<void()>& work) {
   if (on_deep_stack) return work();
   Task task(work);
   std::future<void> outcome = task.get_future();
-  for (const size_t stack_size : kStackSizes) {
-    if (const std::optional<pthread_t> thread = StartThread(task, stack_size)) {
+  for (size_t size = AffordableStackSize(); size >= kLeastStack; size /= 2) {
+    if (const std::optional<pthread_t> thread = StartThread(task, size)) {
       pthread_join(*thread, nullptr);
       return outcome.get();
     }

@@ -71,7 +71,7 @@ class FunctionConverter {
     return true;
   }
 
-  bool ConvertProgram(Object gray) const {
+  bool ConvertProgram(const Object& gray) const {
     std::string program = Decode(gray).value_or("");
     const size_t end = program.rfind('}');
     if (end == std::string::npos) return false;
@@ -86,7 +86,7 @@ class FunctionConverter {
 
 }  // namespace
 
-Object GrayFunction(const ColorModel& model, Object function) {
+Object GrayFunction(const ColorModel& model, const Object& function) {
   return FunctionConverter(model).Convert(function);
 }
 

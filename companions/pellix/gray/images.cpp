@@ -20,18 +20,24 @@ struct JpegSettings : Pl_DCT::CompressConfig {
   }
 };
 
-size_t Dimension(Object image, const char* key) { return std::max(0, IntegerOf(Get(image, key))); }
+size_t Dimension(const Object& image, const char* key) {
+  return std::max(0, IntegerOf(Get(image, key)));
+}
 
-bool HasFilter(Object image, const char* name) { return Get(image, "/Filter").isOrHasName(name); }
+bool HasFilter(const Object& image, const char* name) {
+  return Get(image, "/Filter").isOrHasName(name);
+}
 
-bool IsJpeg(Object image) { return HasFilter(image, "/DCTDecode") || HasFilter(image, "/DCT"); }
+bool IsJpeg(const Object& image) {
+  return HasFilter(image, "/DCTDecode") || HasFilter(image, "/DCT");
+}
 
 std::string StoredBytes(Object image) {
   const std::shared_ptr<Buffer> stored = image.getRawStreamData();
   return {stored->getBuffer(), stored->getBuffer() + stored->getSize()};
 }
 
-std::optional<std::string> DecodedGrays(Object image, const ColorModel& model) {
+std::optional<std::string> DecodedGrays(const Object& image, const ColorModel& model) {
   const std::optional<std::string> data = Decode(image);
   if (!data) return std::nullopt;
   const std::vector<double> ranges = NumbersOf(Get(image, "/Decode"));
@@ -69,13 +75,13 @@ void StoreGrays(Object image, const std::string& grays) {
   entries.removeKey("/Decode");
 }
 
-bool MaskRefersToColors(Object image) {
+bool MaskRefersToColors(const Object& image) {
   return Get(image, "/Mask").isArray() || Get(Get(image, "/SMask"), "/Matte").isArray() ||
          IntegerOf(Get(image, "/SMaskInData")) != 0;
 }
 
 // The channels of JPEG 2000 data, as the header of their code stream counts them; 0 without one.
-size_t JpxChannels(Object image) {
+size_t JpxChannels(const Object& image) {
   constexpr std::string_view kStartOfCodeStream = "\xFF\x4F\xFF\x51";
   constexpr size_t kCountOffset = 41;
   const std::string data = StoredBytes(image);
@@ -143,8 +149,8 @@ void MakeImageGray(Object image, GraySpaces& spaces) {
   }
 }
 
-std::string GrayInlineImage(const Operation& entries, const Operation& data, Object resources,
-                            GraySpaces& spaces) {
+std::string GrayInlineImage(const Operation& entries, const Operation& data,
+                            const Object& resources, GraySpaces& spaces) {
   Object dictionary = InlineImageEntries(entries);
   Object space = Get(dictionary, "/ColorSpace");
   Object named = Get(Get(resources, "/ColorSpace"), NameOf(space));

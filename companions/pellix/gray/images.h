@@ -12,7 +12,7 @@ namespace ravelo::pellix {
 void MakeImageGray(Object image, GraySpaces& spaces);
 
 // The text that takes the place of an inline image's operations "ID" and "EI".
-std::string GrayInlineImage(const Operation& entries, const Operation& data, Object resources,
-                            GraySpaces& spaces);
+std::string GrayInlineImage(const Operation& entries, const Operation& data,
+                            const Object& resources, GraySpaces& spaces);
 
 }  // namespace ravelo::pellix

@@ -85,7 +85,7 @@ class DocumentConverter {
     return own.isNull() && lent != lent_.end() ? lent->second : own;
   }
 
-  void ConvertStream(Object stream, Object resources) {
+  void ConvertStream(const Object& stream, const Object& resources) {
     const std::optional<std::string> content = Decode(stream);
     if (!content) return;
     const std::string gray = GrayContent(*content, resources, spaces_);

@@ -14,7 +14,8 @@ constexpr int kDecimals = 4;
 
 class ContentConverter {
  public:
-  ContentConverter(Object resources, GraySpaces& spaces) : resources_(resources), spaces_(spaces) {}
+  ContentConverter(const Object& resources, GraySpaces& spaces)
+      : resources_(resources), spaces_(spaces) {}
 
   std::string Convert(const Operation& operation) {
     const std::string& name = operation.name;
@@ -87,7 +88,7 @@ class ContentConverter {
 
 }  // namespace
 
-std::string GrayContent(const std::string& content, Object resources, GraySpaces& spaces) {
+std::string GrayContent(const std::string& content, const Object& resources, GraySpaces& spaces) {
   ContentConverter converter(resources, spaces);
   std::string gray;
   gray.reserve(content.size());

@@ -14,7 +14,7 @@ constexpr int kMaxDepth = 3;
 
 Object DeviceGray() { return Object::newName("/DeviceGray"); }
 
-Object GrayPalette(const ColorModel& model, Object space) {
+Object GrayPalette(const ColorModel& model, const Object& space) {
   Object table = At(space, 3);
   const std::string colors = table.isString() ? table.getStringValue() : Decode(table).value_or("");
   std::optional<std::string> grays =
@@ -25,13 +25,13 @@ Object GrayPalette(const ColorModel& model, Object space) {
 }
 
 // A device that has an ink of this name would print with it, whatever the tint function says.
-Object GrayInkName(Object ink) {
+Object GrayInkName(const Object& ink) {
   const std::string name = NameOf(ink);
   if (name == "/None" || name == "/All" || name == "/Black") return ink;
   return Object::newName("/GrayOf" + name.substr(name.empty() ? 0 : 1));
 }
 
-Object GrayInks(Object space) {
+Object GrayInks(const Object& space) {
   const ColorModel* model = ModelOfSpace(At(space, 2));
   Object tint = model ? GrayFunction(*model, At(space, 3)) : Object::newNull();
   if (tint.isNull()) return space;

@@ -1,5 +1,6 @@
 #include "companions/pellix/mail/body.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -139,11 +140,10 @@ class BodyReader {
     for (GMimeObject* form : forms) {
       if (IsRichText(form)) rich_text_ = BytesOf(form);
     }
-    for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
-      if (GMIME_IS_MULTIPART(*form) || (IsText(*form) && !BytesOf(*form).empty())) {
-        return Show(*form);
-      }
-    }
+    const auto best = std::find_if(forms.rbegin(), forms.rend(), [](GMimeObject* form) {
+      return GMIME_IS_MULTIPART(form) || (IsText(form) && !BytesOf(form).empty());
+    });
+    if (best != forms.rend()) return Show(*best);
     for (GMimeObject* form : forms) Show(form);
   }
 

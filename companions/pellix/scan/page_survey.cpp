@@ -29,7 +29,7 @@ class Surveyor {
 
   explicit Surveyor(PageSurvey& survey) : survey_(survey) {}
 
-  void Read(Object holder, Object resources, State state) {
+  void Read(const Object& holder, const Object& resources, State state) {
     std::vector<State> saved;
     int stray_restores = 0;
     ForEachOperation(ContentOf(holder), [&](const Operation& operation) {
@@ -50,7 +50,7 @@ class Surveyor {
   }
 
  private:
-  void Apply(const Operation& operation, Object resources, State& state) {
+  void Apply(const Operation& operation, const Object& resources, State& state) {
     const std::string& name = operation.name;
     if (name == "cm") {
       const std::vector<double> n = operation.Numbers();
@@ -67,7 +67,7 @@ class Surveyor {
     }
   }
 
-  void Draw(Object resources, const std::string& name, State state) {
+  void Draw(const Object& resources, const std::string& name, State state) {
     const Object directory = Get(resources, "/XObject");
     Object drawn = Get(directory, name);
     if (drawn.isImage(false)) {
@@ -103,7 +103,7 @@ const PlacedImage* PageSurvey::Scan() const {
                                                                                  : nullptr;
 }
 
-PageSurvey SurveyPage(Object page) {
+PageSurvey SurveyPage(const Object& page) {
   QPDFPageObjectHelper helper(page);
   const double unit = std::max(1, IntegerOf(Get(page, "/UserUnit")));
   const Object::Rectangle box = helper.getCropBox().getArrayAsRectangle();

@@ -39,6 +39,6 @@ struct PageSurvey {
 };
 
 // Throws when the content is damaged.
-PageSurvey SurveyPage(Object page);
+PageSurvey SurveyPage(const Object& page);
 
 }  // namespace ravelo::pellix
