@@ -46,7 +46,7 @@ std::optional<std::string> DecodedGrays(const Object& image, const ColorModel& m
                              ranges.empty() ? model.Ranges() : ranges});
 }
 
-std::optional<std::string> RenderedGrays(Object image) {
+std::optional<std::string> RenderedGrays(const Object& image) {
   WriteImagePdf(image, "image.pdf");
   if (!RenderImage("image.pdf", Shades::kGray, "image.pgm")) return std::nullopt;
   const std::string file = ReadFile(u"image.pgm").value_or("");

@@ -46,7 +46,7 @@ Object GrayInks(const Object& space) {
 
 }  // namespace
 
-Object GraySpaces::Counterpart(Object space, int depth) {
+Object GraySpaces::Counterpart(const Object& space, int depth) {
   if (ModelOfSpace(space)) return DeviceGray();
   if (depth > kMaxDepth) return space;
   if (!space.isIndirect()) return Convert(space, depth);

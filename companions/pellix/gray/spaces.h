@@ -15,14 +15,14 @@ class GraySpaces {
   // DeviceGray for a space that has a ColorModel, whose colours the caller must then convert.
   // Palettes and inks keep their colours' values, which now stand for grays. A space that is gray
   // or damaged is its own counterpart.
-  Object Counterpart(Object space) { return Counterpart(space, 0); }
+  Object Counterpart(const Object& space) { return Counterpart(space, 0); }
 
   // A space that takes the model's components as they are and shows them as grays, for data that
   // cannot be rewritten.
   Object ViewOf(const ColorModel& model);
 
  private:
-  Object Counterpart(Object space, int depth);
+  Object Counterpart(const Object& space, int depth);
   Object Convert(Object space, int depth);
 
   QPDF& pdf_;
