@@ -16,7 +16,7 @@ namespace {
 void Gather(Object object, std::vector<Object>& holders) {
   if (object.isStream() || object.isDictionary()) holders.push_back(object);
   if (object.isStream()) object = object.getDict();
-  const auto descend = [&](Object child) {
+  const auto descend = [&](const Object& child) {
     if (!child.isIndirect()) Gather(child, holders);
   };
   if (object.isArray()) {

@@ -79,7 +79,7 @@ std::string RecognizePage(const std::string& pdf, int page_number, double dots_p
   return title + ".pdf";
 }
 
-bool TextLayers::Add(Object page, const PageSurvey& survey, const std::string& text_pdf) {
+bool TextLayers::Add(const Object& page, const PageSurvey& survey, const std::string& text_pdf) {
   QPDF recognized;
   recognized.setImmediateCopyFrom(true);
   recognized.processFile(text_pdf.c_str());

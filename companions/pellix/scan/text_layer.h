@@ -19,7 +19,7 @@ std::string RecognizePage(const std::string& pdf, int page_number, double dots_p
 class TextLayers {
  public:
   // False when nothing was recognised.
-  bool Add(Object page, const PageSurvey& survey, const std::string& text_pdf);
+  bool Add(const Object& page, const PageSurvey& survey, const std::string& text_pdf);
 
  private:
   // Every text comes with the same font; one copy serves them all.
