@@ -9,6 +9,14 @@
 #include "ravelo/errors.h"
 
 namespace ravelo {
+namespace {
+
+void SetDefaultDriverSettings(CDriverConverter& converter) {
+  converter.page_setup = {};
+  converter.default_image_quality = kDefaultImageQuality;
+}
+
+}  // namespace
 
 CDriverConverter* CreateDriverConverter() {
   DriverConverterGuard converter(new (std::nothrow) CDriverConverter);
@@ -26,8 +34,7 @@ CDriverConverter* CreateDriverConverter() {
 
 bool InitDriverConverter(CDriverConverter& converter) {
   if (converter.initialized) return true;
-  converter.page_setup = {};
-  converter.default_image_quality = kDefaultImageQuality;
+  SetDefaultDriverSettings(converter);
 
   converter.write_ini_event = NamedEvent::Open(converter.print_setting->GetWriteIniEventName());
   converter.set_default_event = NamedEvent::Open(converter.print_setting->GetSetDefaultEventName());

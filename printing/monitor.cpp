@@ -13,7 +13,7 @@ void CMonitor::Handle(const Notice& notice) {
     case Notice::kStartPage:
       return HandleStartPage(notice.page);
     case Notice::kEndPage:
-      return job_.Report(&DriverEventTable::EndPage, job_.id);
+      return HandleEndPage();
     case Notice::kAbort:
       return HandleAbort();
     case Notice::kFinish:
@@ -32,6 +32,8 @@ void CMonitor::HandleStartPage(int page) {
   job_.NoteActivity();
   job_.Report(&DriverEventTable::StartPage, job_.id, page);
 }
+
+void CMonitor::HandleEndPage() { job_.Report(&DriverEventTable::EndPage, job_.id); }
 
 void CMonitor::HandleAbort() {
   job_.document = DocumentState::kAborted;

@@ -35,6 +35,7 @@ class CMonitor {
  private:
   void HandleStartDoc();
   void HandleStartPage(int page);
+  void HandleEndPage();
   void HandleAbort();
   void HandleFinish();
 

@@ -1,5 +1,7 @@
 #include "printing/window_monitor.h"
 
+#include <functional>
+
 #include "platform/text.h"
 
 namespace ravelo {
@@ -11,9 +13,11 @@ bool CMonitorWindow::Start() {
 }
 
 void CMonitorWindow::DispatchMessages() {
-  window_.DispatchMessages([this](std::u16string_view message, int parameter) {
-    if (const std::optional<Notice> notice = NoticeOfMessage(message, parameter)) Handle(*notice);
-  });
+  window_.DispatchMessages(std::bind_front(&CMonitorWindow::MonitorWndProc, this));
+}
+
+void CMonitorWindow::MonitorWndProc(std::u16string_view message, int parameter) {
+  if (const std::optional<Notice> notice = NoticeOfMessage(message, parameter)) Handle(*notice);
 }
 
 }  // namespace ravelo

@@ -17,6 +17,8 @@ class CMonitorWindow final : public CMonitor {
   void DispatchMessages() override;
 
  private:
+  void MonitorWndProc(std::u16string_view message, int parameter);
+
   MessageWindow window_;
 };
 
