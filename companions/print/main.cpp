@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "companions/driver/printer_driver.h"
+#include "companions/print/confinement.h"
 #include "companions/print/containers.h"
 #include "companions/print/document_types.h"
 #include "companions/print/metafile.h"
@@ -88,11 +89,8 @@ Answer Serve(const Request& request) {
 }  // namespace
 }  // namespace ravelo::office
 
-// Takes the place of the C library's. LibreOffice would wait for the disk three times for each
-// document, over scratch files. Results are written by the platform layer, which uses fdatasync.
-extern "C" __attribute__((visibility("default"))) int fsync(int /*descriptor*/) { return 0; }
-
 int main() {
+  ravelo::office::ForbidNetwork();
   ravelo::ServeRequests(ravelo::office::Serve, [] { ravelo::office::printed_document.reset(); });
   // LibreOffice's threads are still running, so its exit handlers must not.
   std::_Exit(EXIT_SUCCESS);

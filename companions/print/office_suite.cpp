@@ -31,17 +31,6 @@ struct Suite {
   bool password_asked = false;
 };
 
-// The kit resolves "." and ".." in a URL by the letter, and then no longer knows it as ours.
-std::string FileUrl(std::u16string_view path) {
-  std::error_code error;
-  const std::filesystem::path real =
-      std::filesystem::canonical(WideToUtf8(GetFolder(path)), error) /
-      WideToUtf8(GetFileName(path));
-  const std::unique_ptr<char, decltype(&g_free)> escaped(
-      g_uri_escape_string(real.c_str(), "/", false), g_free);
-  return fmt::format("file://{}", escaped.get());
-}
-
 // The user's locale, such as "de-DE", which decides the default paper and how numbers and dates are
 // shown. Left alone, the kit takes "en-US". The C locale is English too, but its paper is A4.
 std::string LanguageTag() {
@@ -93,6 +82,17 @@ std::u16string ProgramFolder() { return GetFolder(GetPrinterEngine(kPrinterName)
 
 std::u16string WorkFolder() {
   return WithFinalSeparator(Utf8ToWide(std::filesystem::temp_directory_path().native()));
+}
+
+// The kit resolves "." and ".." in a URL by the letter, and then no longer knows it as ours.
+std::string FileUrl(std::u16string_view path) {
+  std::error_code error;
+  const std::filesystem::path real =
+      std::filesystem::canonical(WideToUtf8(GetFolder(path)), error) /
+      WideToUtf8(GetFileName(path));
+  const std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_string(real.c_str(), "/", false), g_free);
+  return fmt::format("file://{}", escaped.get());
 }
 
 Document::Document(lok::Document* document) : document_(document) {}

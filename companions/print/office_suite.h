@@ -18,6 +18,9 @@ std::u16string ProgramFolder();
 // This helper's own folder, which its caller empties when the helper is gone.
 std::u16string WorkFolder();
 
+// The "file:" URL of a path, with everything escaped that means something in a URL or in HTML.
+std::string FileUrl(std::u16string_view path);
+
 // A file for LibreOffice to open.
 struct Source {
   std::u16string path;

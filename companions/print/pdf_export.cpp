@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "platform/folders.h"
 #include "platform/ini_file.h"
@@ -32,7 +33,19 @@ const Version& FindVersion(int code) {
   return version == std::end(kVersions) ? kVersions[0] : *version;
 }
 
-// Labels keep their length, so that no offset in the file changes.
+// LibreOffice escapes the title and its like twice in the XMP packet, which PDF/A wants to agree
+// with the Info dictionary. Blanks make up for the bytes that go, so no offset in the file changes.
+void MendXmpEscapes(std::string& pdf) {
+  const size_t start = pdf.rfind("<x:xmpmeta");
+  const size_t end = pdf.find("<?xpacket end", start);
+  if (end == std::string::npos) return;
+  const std::regex escaped_twice("&amp;(amp|apos|gt|lt|quot);");
+  std::string packet = std::regex_replace(pdf.substr(start, end - start), escaped_twice, "&$1;");
+  packet.resize(end - start, ' ');
+  pdf.replace(start, packet.size(), packet);
+}
+
+// Labels keep their length too.
 void Label(std::string& pdf, const Version& version) {
   constexpr std::string_view kConformanceTag = "<pdfaid:conformance>";
   pdf.replace(0, version.header.size(), version.header);
@@ -78,6 +91,7 @@ std::optional<std::string> ExportPdf(const Document& document, const driver::Out
     SetLastError(kGeneralFailure, "LibreOffice wrote only part of the pages");
     return std::nullopt;
   }
+  if (version.conformance) MendXmpEscapes(*pdf);
   Label(*pdf, version);
   return pdf;
 }

@@ -38,10 +38,26 @@ std::optional<Document> OpenCopy(const std::u16string& path, const char16_t* ext
   return Document::Open({copy.path(), filter_options});
 }
 
+// Every column is taken as text. Otherwise "007" would be printed as 7 and "1/2" as a date, a long
+// number would lose its last digits, and formulas would run.
 std::optional<Document> OpenTable(const std::u16string& path, const std::string& text) {
   constexpr int kUtf8FilterCode = 76;
-  return OpenCopy(path, u".ravelo-table", text,
-                  fmt::format("{:d},{:d},{}", GuessSeparator(text), '"', kUtf8FilterCode));
+  constexpr int kTextFormat = 2;
+  constexpr int kMostColumns = 1024;
+  std::string formats;
+  for (int column = 1; column <= kMostColumns; ++column) {
+    formats += fmt::format("{}/{}/", column, kTextFormat);
+  }
+  formats.pop_back();
+  return OpenCopy(
+      path, u".ravelo-table", text,
+      fmt::format("{:d},{:d},{},1,{}", GuessSeparator(text), '"', kUtf8FilterCode, formats));
+}
+
+// The copy is told where it came from, so that it finds its pictures.
+std::optional<Document> OpenFragment(const std::u16string& path, const std::string& text) {
+  return OpenCopy(path, u".html",
+                  fmt::format(R"(<html><head><base href="{}"></head>{})", FileUrl(path), text));
 }
 
 }  // namespace
@@ -57,14 +73,14 @@ std::optional<Document> OpenSource(const std::u16string& path, const std::string
     return expected == Content::kPlainText ? OpenCopy(path, u".ravelo-text", *text)
                                            : OpenTable(path, *text);
   }
-  // LibreOffice would print what is left of it without a word.
-  if (IsCutOffStorage(*bytes)) return Refuse("the document is cut off or damaged");
+  // LibreOffice would print what is left of it, or a blank page, without a word.
+  if (IsDamagedContainer(*bytes)) return Refuse("the document is cut off or damaged");
 
   std::optional<Document> document = Document::Open({path}, password);
   if (document || expected == Content::kDocument) return document;
   const std::optional<std::string> text = DecodeText(*bytes);
   if (!text) return std::nullopt;
-  if (expected == Content::kWebPage) return OpenCopy(path, u".html", "<html>" + *text);
+  if (expected == Content::kWebPage) return OpenFragment(path, *text);
   return GuessSeparator(*text) == '\t' ? OpenTable(path, *text) : std::nullopt;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/office.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "platform/descriptor.h"
 #include "platform/folders.h"
 #include "platform/helper.h"
 #include "platform/last_error.h"
@@ -37,6 +41,8 @@ TEST_F(Office, ReadsTextInEveryUsualEncoding) {
       {"little.txt", "\xFF\xFEh\0\xE9\0"s, "hé"},
       {"unmarked.txt", "\0h\0\xE9\0l\0l\0o"s, "héllo"},
       {"literal.log", "{\\rtf1 x}", "{\\rtf1 x}"},
+      {"markup.txt", "<html><b>x</b></html>", "<html><b>x</b></html>"},
+      {"literal.csv", "007,1/2,=1+1,12345678901234567890", "007 1/2 =1+1 12345678901234567890"},
       {"commas.csv", "a,\"b,c\"\n", "commas a b,c"},
       {"wide.csv", "\xFF\xFEx\0;\0\xE9\0"s, "wide x é"},
       {"tabs.xls", "left\tright\n", "left right"},
@@ -74,8 +80,36 @@ TEST_F(Office, RefusesWhatIsNotWhatItsExtensionSays) {
   EXPECT_EQ(Read("out.pdf"), "earlier");
 }
 
+TEST_F(Office, RefusesAPackageThatIsCutOffOrFailsItsChecksum) {
+  std::string package = Read(RAVELO_SOURCE_FOLDER "/tests/platform/small.odt");
+  Write("whole.odt", package);
+  const size_t amount = package.find("Pay 100");
+  Write("cut.odt", package.substr(0, amount));
+  Write("changed.odt", package.replace(amount, 5, "Pay 9"));
+  EXPECT_TRUE(Export("whole.odt"));
+  EXPECT_FALSE(Export("cut.odt"));
+  EXPECT_FALSE(Export("changed.odt"));
+}
+
+TEST_F(Office, TakesPicturesFromBesideAPageButNeverFromANetwork) {
+  const Descriptor server(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  ASSERT_EQ(bind(server.get(), generic, size), 0);
+  ASSERT_EQ(listen(server.get(), SOMAXCONN), 0);
+  ASSERT_EQ(getsockname(server.get(), generic, &size), 0);
+
+  Write("in #1/near.pbm", "P1 37 1 " + std::string(36, '1') + "0\n");
+  Write("in #1/part.html", "Two: <img src='near.pbm'><img src='http://127.0.0.1:" +
+                               std::to_string(ntohs(address.sin_port)) + "/far.png'>");
+  ASSERT_TRUE(Export("in #1/part.html"));
+  EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/Width 37"));
+  EXPECT_FALSE(WaitForAny({server.get()}, kNoWait));
+}
+
 TEST_F(Office, WritesTheVersionThatIsAskedForAndLeavesNothingBehind) {
-  Write("a.rtf", "{\\rtf1 Hello}");
+  Write("a.rtf", "{\\rtf1{\\info{\\title Q&A}}Hello}");
   ASSERT_TRUE(Export("a.rtf", kPdf14));
   EXPECT_THAT(Read("out.pdf"), StartsWith("%PDF-1.4"));
 
@@ -87,6 +121,7 @@ TEST_F(Office, WritesTheVersionThatIsAskedForAndLeavesNothingBehind) {
     const std::string source = PdfSource("out.pdf");
     EXPECT_THAT(source, HasSubstr("<pdfaid:part>" + part));
     EXPECT_THAT(source, HasSubstr("<pdfaid:conformance>" + level));
+    EXPECT_THAT(source, HasSubstr(">Q&amp;A<"));
     EXPECT_THAT(source, HasSubstr("/GTS_PDFA1"));
   }
   EndIdleHelpers();
