@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 
   const auto parsed = ParseOptions(argc, argv);
+  if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
   const Options* options = std::get_if<Options>(&parsed);
-  if (!options) return std::get<ExitStatus>(parsed);
 
   Console console(options->verbose, options->quiet);
   try {

@@ -125,6 +125,7 @@ const char* CosStringValue(CosObj string, size_t* size) {
   thread_local std::string bytes;
   bytes = As(ot_string, string).getStringValue();
   *size = bytes.size();
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.InnerPointer): the string lives as long as the thread.
   return bytes.c_str();
 }
 
