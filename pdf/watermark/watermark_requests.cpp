@@ -83,6 +83,7 @@ bool FailWithSource(const std::u16string& path) {
 bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
                            const WatermarkChoices& choices) {
   const auto& image = std::get<WatermarkImageSetting>(item.content);
+  if (image.FileName.empty()) return Fail(kFileNotFound, "its item names no file");
   const Source source = OpenSource(item.type, image.FileName);
   if (!source.document) return FailWithSource(image.FileName);
 
