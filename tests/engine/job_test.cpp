@@ -1,4 +1,4 @@
-#include <future>
+#include <latch>
 
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
@@ -127,19 +127,16 @@ TEST_F(Jobs, AJobMayDestroyItselfOrBeDestroyedByItsLastCallback) {
 }
 
 TEST_F(Jobs, ThreadsMayDestroyTheirOwnJobs) {
-  std::promise<void> ended;
-  BatchJobParamsEx params = host.Params();
-  static std::promise<void>* const last_call = &ended;
-  static std::atomic<int> calls = 0;
-  params.pfnRunInThread = [](void*) { return true; };
-  params.pfnJobState = [](void*) {
-    if (++calls == 2) last_call->set_value_at_thread_exit();
-    return true;
+  // Nobody can join such a worker, so it says itself when it ends.
+  static std::latch ended(1);
+  struct Farewell {
+    ~Farewell() { ended.count_down(); }
   };
-  BatchJob* job = batch.CreateJobEx(&params);
-  batch.AddFile(job, u"a.pdf");
-  EXPECT_TRUE(batch.StartJob(job));
-  ended.get_future().wait();
+  host.threaded = true;
+  host.destroys_itself = true;
+  host.on_event = [](const std::string&) { thread_local const Farewell farewell; };
+  EXPECT_TRUE(batch.StartJob(host.CreateJob({"a.pdf"})));
+  ended.wait();
   EXPECT_EQ(PdfText("out/a.pdf"), "first");
 }
 
