@@ -23,8 +23,9 @@ std::optional<Document> Refuse(std::string_view reason) {
 
 char GuessSeparator(std::string_view text) {
   const std::string_view line = text.substr(0, text.find('\n'));
-  return std::ranges::max({',', ';', '\t'}, {},
-                          [&](char separator) { return std::ranges::count(line, separator); });
+  constexpr char kSeparators[] = {',', ';', '\t'};
+  return *std::ranges::max_element(
+      kSeparators, {}, [&](char separator) { return std::ranges::count(line, separator); });
 }
 
 // LibreOffice guesses encodings badly, so it gets a UTF-8 copy. The copy has the same title, which
