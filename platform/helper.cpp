@@ -82,9 +82,12 @@ std::unique_ptr<Helper> StartHelper(std::u16string_view program, std::u16string_
   return helper->process ? std::move(helper) : nullptr;
 }
 
+// A zero byte ends each field, so a field is cut at one of its own.
 std::string Encode(const std::vector<std::string>& fields) {
   std::string message;
-  for (const std::string& field : fields) message.append(field.c_str()).push_back('\0');
+  for (const std::string& field : fields) {
+    message.append(field, 0, field.find('\0')).push_back('\0');
+  }
   return message;
 }
 

@@ -48,7 +48,7 @@ Answer Perform(const Request& request) {
   const auto next = [&] { return *std::istream_iterator<std::string>(words); };
   for (std::string word; words >> word;) {
     if (word == "print") {
-      const std::string pdf = SamplePdf({next(), "end"});
+      std::string pdf = SamplePdf({next(), "end"});
       if (!driver::PrintToDefaultPrinter([&](auto&) { return pdf; })) return {kPrintRefused};
     }
     if (word == "password" && next() != request[2]) return {kPrintNeedsPassword};

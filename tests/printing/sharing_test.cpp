@@ -33,9 +33,9 @@ TEST_F(Sharing, ThreadsEachGetTheirOwnDocumentAndTheDefaultPrinterComesBack) {
     constexpr const char* kExtensions[] = {".doc", ".xlsx", ".txt"};
     return std::to_string(thread * 10 + round) + kExtensions[(thread + round) % 3];
   };
-  std::vector<std::jthread> threads;
-  for (int thread = 0; thread < 6; ++thread) {
-    threads.emplace_back([=] {
+  std::vector<std::jthread> threads(6);
+  for (int thread = 0; thread < std::ssize(threads); ++thread) {
+    threads[thread] = std::jthread([=] {
       for (int round = 0; round < 4; ++round) {
         Write(name(thread, round), "sleep 5 print " + name(thread, round));
         EXPECT_TRUE(ConvertAlone(name(thread, round)));
