@@ -9,6 +9,7 @@
 #include "pdf/watermark/watermark_interface.h"
 #include "pdf/watermark/watermark_settings.h"
 #include "platform/file_types.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scoped_path.h"
 #include "platform/text.h"
@@ -61,6 +62,10 @@ struct Source {
 Source OpenSource(int type, const std::u16string& path) {
   if (type == kPdfPageItem || ListsType(kPdfTypes, GetExtension(path))) {
     return {.document = OpenPdfWithPasswordProcs(path)};
+  }
+  if (!IsImageFile(path.c_str())) {
+    if (OpenForReading(path)) SetLastError(IMG_E_UNSUPPORTED_IMAGE, "it is not a picture");
+    return {};
   }
   Source source{ScopedPath(MakeTempFileName(u"Kbt", u".pdf"))};
   const std::u16string& temporary = source.converted_picture.path();

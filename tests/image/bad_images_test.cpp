@@ -7,8 +7,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr uint32_t kKitNoMemory = IMG_E_KIT + 1;
-
 class BadImages : public ImageTest {
  protected:
   BadImages() { WriteQuarterPictures(); }
@@ -44,10 +42,10 @@ TEST_F(BadImages, CutOffFilesAreRefused) {
   }
   for (const std::string name : {"a.psd", "a.tif"}) {
     const std::string whole = Sample(name, noise + " -type palette");
-    EXPECT_EQ(Refusal(whole.substr(0, whole.size() - 100)), IMG_E_KIT + 3) << name;
+    EXPECT_EQ(Refusal(whole.substr(0, whole.size() - 100)), IMG_E_KIT_READ_ERROR) << name;
   }
   const std::string progressive = Sample("a.jpg", noise + " -interlace plane");
-  EXPECT_EQ(Refusal(progressive.substr(0, progressive.rfind("\xFF\xDA"))), IMG_E_KIT + 9);
+  EXPECT_EQ(Refusal(progressive.substr(0, progressive.rfind("\xFF\xDA"))), IMG_E_KIT_JPEG_READ);
 }
 
 TEST_F(BadImages, AFileThatLacksOnlyItsEndMarkIsWhole) {
@@ -75,25 +73,25 @@ TEST_F(BadImages, HeadersThatClaimTooManyPixelsAreRefused) {
               Big(65536, 4) + Big(65536, 4) + Bytes({8, 3, 0, 0, 0}) + Big(0x5B5AC0D1, 4)),
   };
   for (const std::string& claim : claims) {
-    EXPECT_EQ(Refusal(claim), kKitNoMemory) << claim.substr(0, 4);
+    EXPECT_EQ(Refusal(claim), IMG_E_KIT_NO_MEMORY) << claim.substr(0, 4);
   }
 }
 
 TEST_F(BadImages, AFileThatGivesNoPageOrLosesOneIsAFailure) {
-  EXPECT_EQ(Refusal("GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0, ';'})), IMG_E_KIT + 12);
+  EXPECT_EQ(Refusal("GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0, ';'})), IMG_E_KIT_GIF_BAD_BLOCK);
   EXPECT_EQ(Refusal(TiffOf({{{{254, 1}}}})), IMG_E_UNSUPPORTED_IMAGE);
-  EXPECT_EQ(Refusal(TiffOf({{}}, /*after_last=*/5000)), IMG_E_KIT + 3);
-  EXPECT_EQ(Refusal(TiffOf({{}, {{{259, 5}}, "junk"}})), IMG_E_KIT + 3);
+  EXPECT_EQ(Refusal(TiffOf({{}}, /*after_last=*/5000)), IMG_E_KIT_READ_ERROR);
+  EXPECT_EQ(Refusal(TiffOf({{}, {{{259, 5}}, "junk"}})), IMG_E_KIT_READ_ERROR);
 }
 
 TEST_F(BadImages, WhatCannotBeShownIsRefused) {
   EXPECT_EQ(Refusal("", "a.png"), IMG_E_UNSUPPORTED_IMAGE);
   EXPECT_EQ(Refusal("<svg><image href='/etc/passwd'/></svg>", "a.bmp"), IMG_E_UNSUPPORTED_IMAGE);
-  EXPECT_EQ(Refusal("no image at all", "a.jp2"), IMG_E_KIT + 6);
-  EXPECT_EQ(Refusal(Patched(Sample("a.bmp"), 30, Little(5, 4))), IMG_E_KIT + 7);
+  EXPECT_EQ(Refusal("no image at all", "a.jp2"), IMG_E_KIT_BAD_HEADER);
+  EXPECT_EQ(Refusal(Patched(Sample("a.bmp"), 30, Little(5, 4))), IMG_E_KIT_BMP_COMPRESSION);
 
   const std::string jpeg = Sample("a.jpg");
-  EXPECT_EQ(Refusal(Patched(jpeg, jpeg.find("\xFF\xC0"), "\xFF\xC9")), IMG_E_KIT + 9);
+  EXPECT_EQ(Refusal(Patched(jpeg, jpeg.find("\xFF\xC0"), "\xFF\xC9")), IMG_E_KIT_JPEG_READ);
   EXPECT_THAT(LastError().detail, HasSubstr("arithmetic"));
   Refusal(Patched(Sample("a.psd"), 24, Big(9, 2)));
   EXPECT_THAT(LastError().detail, HasSubstr("Lab"));
