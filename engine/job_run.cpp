@@ -5,6 +5,7 @@
 #include "engine/catch_failure.h"
 #include "engine/combined/combined_result.h"
 #include "engine/each_file.h"
+#include "environment/temp_names.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -56,6 +57,7 @@ int RunJob(CBatchJob& job) {
   bool done = false;
   const bool ran = CatchFailure([&] {
     if (!Initialise(job)) return false;
+    const Descriptor presence = EnterTempFolder();
     done = RunMode(job);
     return true;
   });

@@ -1,7 +1,12 @@
 #include "environment/temp_names.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <fnmatch.h>
+#include <sys/file.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <random>
 
 #include "platform/files.h"
@@ -10,6 +15,25 @@
 #include "platform/text.h"
 
 namespace ravelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder also holds results and backups, which must stay.
+bool IsDraft(const fs::directory_entry& entry) {
+  std::error_code gone;
+  const char* pattern = entry.is_directory(gone) ? "Kbt??????" : "@(Kbt|R8F)+([0-9A-F]).@(pdf|ini)";
+  return fnmatch(pattern, entry.path().filename().c_str(), FNM_EXTMATCH) == 0;
+}
+
+void RemoveDrafts(const std::string& folder) {
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+    if (IsDraft(entry)) fs::remove_all(entry.path(), ignored);
+  }
+}
+
+}  // namespace
 
 std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension,
                                 std::string_view bytes) {
@@ -25,6 +49,14 @@ std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view 
     if (GetLastError() != kFileExists) break;
   }
   return {};
+}
+
+Descriptor EnterTempFolder() {
+  const std::string folder = WideToUtf8(TempFolder());
+  Descriptor presence(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (flock(presence.get(), LOCK_EX | LOCK_NB) == 0) RemoveDrafts(folder);
+  TEMP_FAILURE_RETRY(flock(presence.get(), LOCK_SH));
+  return presence;
 }
 
 }  // namespace ravelo

@@ -56,7 +56,7 @@ std::optional<KitImage> KitRenderMetafile(std::u16string_view path, int width, i
   if (!metafile) return std::nullopt;
   return CatchKitFailure([&] {
     CheckIsWhole(*metafile);
-    const ScopedPath folder = MakeScratchFolder(u"Kit");
+    const ScopedPath folder = MakeScratchFolder();
     const std::u16string png = folder.path() + u"drawing.png";
     if (!folder || !DrawMetafileToPng(path, png, width, height, kDrawingTime)) {
       throw KitFailure{KitError::kMetafileRender, LastError().detail};

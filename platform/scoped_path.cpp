@@ -14,8 +14,8 @@ ScopedPath::~ScopedPath() {
   if (!path_.empty()) std::filesystem::remove_all(WideToUtf8(path_), ignored);
 }
 
-ScopedPath MakeScratchFolder(std::u16string_view prefix) {
-  std::string path = WideToUtf8(TempFolder().append(prefix)) + "XXXXXX";
+ScopedPath MakeScratchFolder() {
+  std::string path = WideToUtf8(TempFolder()) + "KbtXXXXXX";
   if (mkdtemp(path.data())) return ScopedPath(Utf8ToWide(path + '/'));
   FailWithErrno();
   return {};

@@ -28,6 +28,6 @@ class ScopedPath {
 
 // A new, empty folder inside the temporary folder, with a final separator. Failure sets the last
 // error.
-ScopedPath MakeScratchFolder(std::u16string_view prefix);
+ScopedPath MakeScratchFolder();
 
 }  // namespace ravelo

@@ -33,7 +33,7 @@ void MergePairs::Add(const std::u16string& source) {
 
 // The PDF has the source's title, after which its bookmark is named.
 std::u16string MergePairs::MakeTempPdfPath(const std::u16string& source) {
-  if (!folder_) folder_ = MakeScratchFolder(kFolderPrefix);
+  if (!folder_) folder_ = MakeScratchFolder();
   if (!folder_) return {};
   std::u16string folder = folder_.path();
   if (folder.size() >= kLongestStem) {

@@ -94,8 +94,11 @@ void AddSharedOptions(CLI::App& app, Options& options) {
   app.add_flag(
       "--ask", options.ask,
       "Show the popup of combine, layer or package first;\nconvert without -o asks for each name");
-  CLI::Option* verbose = app.add_flag("--verbose", options.verbose, "Show every status message");
+  // The blank keeps the help from saying which flag excludes which.
+  CLI::Option* verbose =
+      app.add_flag("--verbose", options.verbose, "Show every status message")->option_text(" ");
   app.add_flag("--quiet", options.quiet, "Show errors only, without a progress line")
+      ->option_text(" ")
       ->excludes(verbose);
 }
 

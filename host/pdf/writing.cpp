@@ -154,7 +154,7 @@ bool TryLinearized(QPDF& pdf, const Security& security, const std::u16string& pa
 bool TryLinearizedAfterPlainSave(QPDF& pdf, const Security& security, const std::u16string& path,
                                  const WriteOptions& options) {
   if (security.KeepsFilesEncryption()) return false;
-  const ScopedPath folder = MakeScratchFolder(u"save");
+  const ScopedPath folder = MakeScratchFolder();
   if (!folder) ThrowLastError();
   const std::u16string plain = folder.path() + u"plain.pdf";
   Write(pdf, Security(), plain, {});

@@ -113,11 +113,12 @@ TEST_P(Mishaps, CtrlCKeepsFinishedResultsAndLeavesNothingElse) {
   });
 }
 
-TEST_P(Mishaps, AKilledCommandLeavesNoPartOfAResultAndDoesNotHinderTheNext) {
+TEST_P(Mishaps, AKilledCommandLeavesNoPartOfAResultAndTheNextCleansUp) {
   AtEveryStep(SIGKILL, [&](const Outcome& outcome) {
     EXPECT_EQ(outcome.status, 128 + SIGKILL);
     ExpectWholeOrAbsent();
     EXPECT_EQ(RunCommand({}).status, 0);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
   });
 }
 

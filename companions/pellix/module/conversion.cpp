@@ -31,7 +31,7 @@ Conversion::Conversion(std::u16string_view source, PellixProgressProc progress, 
     return;
   }
   time_limit_ = BaseTimeLimit() * (1 + info->size / kBytesPerTimeLimit);
-  folder_ = MakeScratchFolder(u"Pellix");
+  folder_ = MakeScratchFolder();
 }
 
 std::u16string Conversion::Scratch(std::string_view name) const {
