@@ -103,7 +103,8 @@ TEST_F(DirectTest, EndlessPostScriptIsStopped) {
 TEST_F(DirectTest, AProgramThatIsNotInstalledIsNamed) {
   Write("a.ps", SamplePostScript("One"));
   Write("a.pdf", FurnishedPdf("0 0 9 9 re f", "", {}));
-  const std::string path = std::getenv("PATH");
+  const char* const inherited = std::getenv("PATH");
+  const std::string path = inherited ? inherited : "";
   setenv("PATH", "/nowhere", 1);
   EXPECT_FALSE(Convert("a.ps"));
   EXPECT_THAT(LastError().detail, StartsWith("cannot start gs"));

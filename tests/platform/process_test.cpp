@@ -50,7 +50,7 @@ TEST_F(Processes, DieWithAllTheirChildrenWhenTheParentIsKilled) {
     const Process tree =
         Process::Start({.arguments = {"sh", "-c", "sleep 600 & echo; wait"}, .output = ends[1]});
     char started;
-    if (tree && read(ends[0], &started, 1) == 1) raise(SIGKILL);
+    if (tree.descriptor() >= 0 && read(ends[0], &started, 1) == 1) raise(SIGKILL);
     _exit(1);
   }
   close(ends[1]);

@@ -16,9 +16,14 @@ namespace {
 std::atomic<int> steps_left = 0;
 int signal_to_raise = 0;
 
+int NumberFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::atoi(value) : 0;
+}
+
 [[gnu::constructor]] void ReadPlan() {
-  steps_left = std::atoi(std::getenv("MISHAP_STEP"));
-  signal_to_raise = std::atoi(std::getenv("MISHAP_SIGNAL"));
+  steps_left = NumberFromEnvironment("MISHAP_STEP");
+  signal_to_raise = NumberFromEnvironment("MISHAP_SIGNAL");
   unsetenv("LD_PRELOAD");
 }
 

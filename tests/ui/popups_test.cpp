@@ -72,8 +72,8 @@ TEST_F(PopupsTest, CoverSheetAndCombineAnswerOnlyAfterOk) {
   for (const auto& [popup, button] :
        {std::pair(&PopupCoverSheetDlg, 1005), {PopupCombineDlg, 1013}}) {
     for (const int answer : {kOk, kCancel}) {
-      WhenShown([=] {
-        Click(button);
+      WhenShown([answer, choice = button] {
+        Click(choice);
         Click(answer);
       });
       EXPECT_EQ(popup(1), answer == kOk ? 0 : 1);

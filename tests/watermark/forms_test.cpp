@@ -25,7 +25,7 @@ TEST_F(TextForm, Styles) {
                       {bar.left - 2, bar.top - 2, bar.right + 2, bar.bottom + 2}));
 
   const Area italic = InkOf(render(kItalic, false));
-  EXPECT_NEAR(italic.right - italic.left, bar.right - bar.left + (bar.bottom - bar.top) / 4, 2);
+  EXPECT_NEAR(italic.right - italic.left, bar.right - bar.left + (bar.bottom - bar.top) / 4.0, 2);
 
   const Picture outline = render(kBold, true);
   EXPECT_TRUE(IsAbout(InkOf(outline), bar));
