@@ -3,8 +3,10 @@
 #include <LibreOfficeKit/LibreOfficeKitEnums.h>
 #include <fmt/core.h>
 #include <glib.h>
+#include <langinfo.h>
 
 #include <LibreOfficeKit/LibreOfficeKit.hxx>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +26,7 @@ namespace {
 
 struct Suite {
   lok::Office* office = nullptr;
-  bool knows_language = false;
+  std::string language;  // Told with the first document, and then empty.
   // The document that is being opened.
   std::string url;
   std::string password;
@@ -55,6 +57,14 @@ void AnswerPasswordQuestion(int type, const char* /*payload*/, void* context) {
                                     worth_trying ? suite.password.c_str() : nullptr);
 }
 
+// The suite spells file names in the locale's encoding, which is ASCII when the locale is not set
+// or not installed.
+void SpellFileNamesInUtf8() {
+  if (!std::setlocale(LC_CTYPE, "") || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+}
+
 bool Start(Suite& suite) {
   const std::u16string program_folder = ProgramFolder();
   if (program_folder.empty()) return Fail(kFileNotFound, "LibreOffice is not installed");
@@ -67,6 +77,8 @@ bool Start(Suite& suite) {
   }
   // Keeps the desktop's settings cache out of the user's home.
   setenv("XDG_RUNTIME_DIR", WideToUtf8(WorkFolder()).c_str(), 1);
+  suite.language = LanguageTag();
+  SpellFileNamesInUtf8();
 
   const std::string install_path = WideToUtf8(program_folder.substr(0, program_folder.size() - 1));
   suite.office = lok::lok_cpp_init(install_path.c_str(), FileUrl(profile).c_str());
@@ -109,7 +121,7 @@ std::optional<Document> Document::Open(const Source& source, const std::string& 
   suite.password_asked = false;
   // In batch mode a dialog counts as cancelled; otherwise it would wait for ever.
   std::string options = "Batch=true";
-  if (!std::exchange(suite.knows_language, true)) options += ",Language=" + LanguageTag();
+  if (!suite.language.empty()) options += ",Language=" + std::exchange(suite.language, {});
   if (!source.filter_options.empty()) options += ',' + source.filter_options;
   lok::Document* document = suite.office->documentLoad(suite.url.c_str(), options.c_str());
   suite.password.clear();

@@ -1,8 +1,10 @@
 #include "companions/print/source.h"
 
 #include <fmt/core.h>
+#include <glib.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "companions/print/containers.h"
 #include "companions/print/document_types.h"
@@ -33,8 +35,10 @@ char GuessSeparator(std::string_view text) {
 std::optional<Document> OpenCopy(const std::u16string& path, const char16_t* extension,
                                  const std::string& text, const std::string& filter_options = {}) {
   constexpr size_t kLongestTitle = 200;
-  const std::string title = WideToUtf8(GetFileTitleFromPath(path));
-  const ScopedPath copy(WorkFolder() + Utf8ToWide(CutText(title, kLongestTitle)) + extension);
+  // In a name that is not UTF-8, the suite does not find the extension.
+  const std::unique_ptr<char, decltype(&g_free)> title(
+      g_utf8_make_valid(WideToUtf8(GetFileTitleFromPath(path)).c_str(), -1), g_free);
+  const ScopedPath copy(WorkFolder() + Utf8ToWide(CutText(title.get(), kLongestTitle)) + extension);
   if (!WriteFile(copy.path(), std::string(kUtf8Mark) + text)) return std::nullopt;
   return Document::Open({copy.path(), filter_options});
 }

@@ -51,6 +51,18 @@ TEST_F(Documents, WithAwkwardNamesArePrintedPageByPageAndBadOnesRefused) {
   EXPECT_FALSE(Holds(result, "/Outlines"));
 }
 
+TEST_F(Documents, WithNamesThatAreNotAsciiArePrintedInAnyLocale) {
+  const std::vector<std::string> sources = {"größe 😀.rtf", "größe 😀.txt", "latin\xE9/\xE9.rtf",
+                                            "latin\xE9/\xE9.txt"};
+  for (const std::string& source : sources) Write(source, kTwoPages);
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=xx_XX.UTF-8", "LC_ALL=C.UTF-8"}) {
+    std::vector<std::string> command = {"env", locale, kRaveloCommand, "convert", "-o", "out"};
+    command.insert(command.end(), sources.begin(), sources.end());
+    const Outcome outcome = RunProgram(command);
+    EXPECT_EQ(outcome.status, 0) << locale << ": " << outcome;
+  }
+}
+
 TEST_F(Documents, AreAskedAboutAndReportedByTheirName) {
   Write("a.doc", Read(kLockedDocument));
   host.passwords = {"wrong", "sésame"};

@@ -19,6 +19,7 @@ Sandbox::Sandbox() : earlier_folder_(fs::current_path()) {
   fs::create_directory(root_ / "work");
   fs::current_path(root_ / "work");
   setenv("RAVELO_HOME", (root_ / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);  // Qt keeps a file there.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
 }
