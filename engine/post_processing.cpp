@@ -49,16 +49,6 @@ void ApplyDocInfoFromIni(PDDoc document, const std::u16string& ini) {
   if (DocumentInfo info; ReadDocumentInfo(info, ini)) ApplyDocumentInfo(info, document);
 }
 
-// A set that names an item which its list no longer has gets no security, but not in silence.
-bool Protect(const CBatchJob& job, PDDoc document, const std::u16string& destination) {
-  const BatchSetData& set = job.set();
-  if (set.SecuritySection > 0 && set.PdfVersion >= kPdf13 && !ReadSecuritySetting(set)) {
-    SetLastError(kFileNotFound, "the security list has no such item");
-    job.ReportFailure(Message::kSecurityLeftOut, {destination});
-  }
-  return ApplySecurityFromIni(document, set);
-}
-
 }  // namespace
 
 int SavedVersion(const CBatchJob& job) {
@@ -90,7 +80,7 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
     ApplyDocInfoFromIni(document, ini);
     ApplyOpenOptions(document, ReadOpenOptions(ini));
   }
-  if (!Protect(job, document, destination)) return false;
+  if (!ApplySecurityFromIni(job, document, destination)) return false;
   return SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version);
 }
 

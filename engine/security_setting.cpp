@@ -29,9 +29,16 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   return engine;
 }
 
-bool ApplySecurityFromIni(PDDoc document, const BatchSetData& set) {
+bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document, const std::u16string& destination) {
+  const BatchSetData& set = job.set();
   const std::optional<SecurityEngine> engine = ReadSecuritySetting(set);
-  if (!engine) return true;
+  if (!engine) {
+    if (set.SecuritySection > 0 && set.PdfVersion >= kPdf13) {
+      SetLastError(kFileNotFound, "the security list has no such item");
+      job.ReportFailure(Message::kSecurityLeftOut, {destination});
+    }
+    return true;
+  }
   // A document without pages is not saved, so its file would stay as it is.
   if (host::PDDocGetNumPages(document) == 0) {
     return Fail(PDFSEC_E_APPLY_FAILED, "a PDF without pages cannot be protected");
