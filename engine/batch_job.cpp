@@ -72,6 +72,12 @@ std::u16string CBatchJob::AskForDestination(const std::u16string& source) const 
   return std::u16string(FieldText(buffer));
 }
 
+bool CBatchJob::CancelIfAsked() {
+  if (!callbacks.pfnIsCancelled(callbacks.context)) return false;
+  CancelBatchJob();
+  return true;
+}
+
 void CBatchJob::CancelBatchJob() {
   ReportJobMessage(Message::kCancelling);
   cancelled = true;

@@ -52,8 +52,8 @@ class CBatchJob : public BatchJob {
 
   // Empty when the host names none.
   std::u16string AskForDestination(const std::u16string& source) const;
-  bool HostWantsToCancel() const { return callbacks.pfnIsCancelled(callbacks.context); }
-  void CancelBatchJob();
+  // Asks the host, and cancels the job when that is its wish.
+  bool CancelIfAsked();
 
   const JobCallbacks callbacks;
   const DriverConverterGuard converter{CreateDriverConverter()};  // Null when that failed.
@@ -72,6 +72,7 @@ class CBatchJob : public BatchJob {
   } life;
 
  private:
+  void CancelBatchJob();
   std::u16string NameForHost(const std::u16string& document) const;
 
   mutable std::mutex current_file_mutex_;

@@ -43,10 +43,7 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
 
 bool ConvertEachFile(CBatchJob& job) {
   for (const std::u16string& source : job.sources) {
-    if (job.HostWantsToCancel()) {
-      job.CancelBatchJob();
-      return false;
-    }
+    if (job.CancelIfAsked()) return false;
     const std::u16string destination = job.AskForDestination(source);
     if (destination.empty()) continue;
 

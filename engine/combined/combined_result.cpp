@@ -50,12 +50,6 @@ constexpr Method kMethods[] = {
     {BuildPackage, Message::kPackaging, Message::kPackaged, Message::kPackagingFailed},
 };
 
-bool Cancels(CBatchJob& job) {
-  if (!job.HostWantsToCancel()) return false;
-  job.CancelBatchJob();
-  return true;
-}
-
 // A source may make way for the result only if it is a PDF that lives on in it.
 bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16string& destination) {
   const bool is_other_source = std::ranges::any_of(job.sources, [&](const auto& source) {
@@ -70,10 +64,10 @@ bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16str
 PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
   MergePairs pairs(job);
   for (const std::u16string& source : job.sources) {
-    if (Cancels(job)) return nullptr;
+    if (job.CancelIfAsked()) return nullptr;
     pairs.Add(source);
   }
-  if (Cancels(job) || pairs.list().empty()) return nullptr;
+  if (job.CancelIfAsked() || pairs.list().empty()) return nullptr;
 
   const Method& method = kMethods[job.settings.Mode - kModeCombine];
   job.ReportJobMessage(method.starting);
@@ -117,7 +111,7 @@ bool ConvertAndMerge(CBatchJob& job) {
   if (destination.empty()) return false;
 
   const PdfDocument result = JoinSources(job, destination);
-  const bool joined = result && !Cancels(job);
+  const bool joined = result && !job.CancelIfAsked();
   if (joined && Deliver(job, result.get(), destination)) return true;
   if (joined) {
     job.had_error = true;
