@@ -23,3 +23,11 @@ if(RAVELO_SANITIZE)
 else()
   add_link_options(LINKER:--no-undefined)
 endif()
+
+# ravelo_use_mimalloc(<program>): replaces its allocator, unless a sanitizer brings its own.
+function(ravelo_use_mimalloc target)
+  if(NOT RAVELO_SANITIZE)
+    find_package(mimalloc REQUIRED)
+    target_link_libraries(${target} PRIVATE mimalloc)
+  endif()
+endfunction()
