@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <glib.h>
 
+#include "companions/print/glib_text.h"
 #include "companions/print/office_suite.h"
 #include "platform/files.h"
 #include "platform/scoped_path.h"
@@ -39,8 +40,7 @@ constexpr char kDrawing[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document>)";
 
 std::string Base64(std::string_view bytes) {
-  const std::unique_ptr<char, decltype(&g_free)> text(
-      g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), g_free);
+  const GlibText text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
   return text.get();
 }
 

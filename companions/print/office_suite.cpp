@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "companions/print/glib_text.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/last_error.h"
@@ -102,8 +103,7 @@ std::string FileUrl(std::u16string_view path) {
   const std::filesystem::path real =
       std::filesystem::canonical(WideToUtf8(GetFolder(path)), error) /
       WideToUtf8(GetFileName(path));
-  const std::unique_ptr<char, decltype(&g_free)> escaped(
-      g_uri_escape_string(real.c_str(), "/", false), g_free);
+  const GlibText escaped(g_uri_escape_string(real.c_str(), "/", false));
   return fmt::format("file://{}", escaped.get());
 }
 

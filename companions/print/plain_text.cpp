@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <memory>
 
+#include "companions/print/glib_text.h"
 #include "platform/surrogates.h"
 #include "platform/text.h"
 
@@ -24,9 +24,8 @@ const char* GuessEncoding(std::string_view bytes) {
 
 std::optional<std::string> Convert(std::string_view bytes, const char* encoding) {
   gsize size = 0;
-  const std::unique_ptr<char, decltype(&g_free)> text(
-      g_convert(bytes.data(), std::ssize(bytes), "UTF-8", encoding, nullptr, &size, nullptr),
-      g_free);
+  const GlibText text(
+      g_convert(bytes.data(), std::ssize(bytes), "UTF-8", encoding, nullptr, &size, nullptr));
   if (!text) return std::nullopt;
   return std::string(text.get(), size);
 }

@@ -4,10 +4,10 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "companions/print/containers.h"
 #include "companions/print/document_types.h"
+#include "companions/print/glib_text.h"
 #include "companions/print/plain_text.h"
 #include "platform/files.h"
 #include "platform/last_error.h"
@@ -36,8 +36,7 @@ std::optional<Document> OpenCopy(const std::u16string& path, const char16_t* ext
                                  const std::string& text, const std::string& filter_options = {}) {
   constexpr size_t kLongestTitle = 200;
   // In a name that is not UTF-8, the suite does not find the extension.
-  const std::unique_ptr<char, decltype(&g_free)> title(
-      g_utf8_make_valid(WideToUtf8(GetFileTitleFromPath(path)).c_str(), -1), g_free);
+  const GlibText title(g_utf8_make_valid(WideToUtf8(GetFileTitleFromPath(path)).c_str(), -1));
   const ScopedPath copy(WorkFolder() + Utf8ToWide(CutText(title.get(), kLongestTitle)) + extension);
   if (!WriteFile(copy.path(), std::string(kUtf8Mark) + text)) return std::nullopt;
   return Document::Open({copy.path(), filter_options});
