@@ -21,11 +21,18 @@ bool Takes(const DriverConverterGuard& converter, std::u16string_view extension)
   return converter ? IsExtensionPrintable(*converter, extension) : Fail(DRIVER_E_NO_CONVERTER);
 }
 
+// A kind that Pellix would take is refused for want of it, and the host can say so.
+bool Refuse(std::u16string_view extension) {
+  if (!IsDirectConvertType(extension)) return false;
+  return Fail(kModuleNotFound,
+              "PostScript, XPS and mail need the Pellix module, which is not installed");
+}
+
 bool IsFileSupported(const char16_t* extension) {
   if (TextOrEmpty(extension).empty()) return false;
   if (NeedsNoConverter(extension)) return true;
   static const DriverConverterGuard shared_converter(CreateDriverConverter());
-  return Takes(shared_converter, extension);
+  return Takes(shared_converter, extension) || Refuse(extension);
 }
 
 // The eight entries with which both parameter records begin.
@@ -69,6 +76,8 @@ void AddFile(BatchJob* handle, const char16_t* path) {
   const std::u16string extension = GetExtension(path);
   if (NeedsNoConverter(extension) || Takes(job.converter, extension)) {
     job.sources.emplace_back(path);
+  } else {
+    Refuse(extension);
   }
 }
 

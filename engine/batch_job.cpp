@@ -1,5 +1,7 @@
 #include "engine/batch_job.h"
 
+#include <algorithm>
+
 #include "environment/resource_modules.h"
 #include "platform/text.h"
 
@@ -31,6 +33,12 @@ void CBatchJob::ReportJobMessage(Message message, Arguments arguments) const {
 void CBatchJob::ReportFailure(Message message, Arguments arguments) const {
   const Error reason = GetLastError() != 0 ? LastError() : Error{kGeneralFailure};
   ReportText(MessageText(message, arguments), reason);
+}
+
+void CBatchJob::ReportFailureOnce(Message message) const {
+  if (std::ranges::find(reported_once_, message) != reported_once_.end()) return;
+  reported_once_.push_back(message);
+  ReportFailure(message, {FieldText(set().Title)});
 }
 
 void CBatchJob::ReportText(const std::u16string& text, const Error& reason) const {

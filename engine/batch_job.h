@@ -43,6 +43,9 @@ class CBatchJob : public BatchJob {
   void ReportJobMessage(Message message, Arguments arguments = {}) const;
   // The last error is the reason.
   void ReportFailure(Message message, Arguments arguments = {}) const;
+  // As ReportFailure, with the title of the job's set, the first time in a run.
+  void ReportFailureOnce(Message message) const;
+  void ForgetReportsOfEarlierRuns() { reported_once_.clear(); }
   void ReportText(const std::u16string& text, const Error& reason = {}) const;
   void ReportProgress(int code, int value = 0) const;
 
@@ -74,6 +77,8 @@ class CBatchJob : public BatchJob {
  private:
   void CancelBatchJob();
   std::u16string NameForHost(const std::u16string& document) const;
+
+  mutable std::vector<Message> reported_once_;
 
   mutable std::mutex current_file_mutex_;
   std::u16string current_file_;

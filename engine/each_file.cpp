@@ -1,6 +1,7 @@
 #include "engine/each_file.h"
 
 #include "engine/post_processing.h"
+#include "engine/security_setting.h"
 #include "engine/sources.h"
 #include "environment/temp_names.h"
 #include "platform/files.h"
@@ -23,6 +24,12 @@ bool MayReplace(const std::u16string& source, const std::u16string& destination)
 // earlier file or the finished result, never one that still lacks its stamp or its password.
 bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
                     const std::u16string& destination) {
+  // Spares the work of a result that could not be delivered.
+  if (AsksForProtection(job.set()) && !ReadSecuritySetting(job.set())) {
+    job.ReportFailure(Message::kFinishingFailed, {destination});
+    ReportSourceStatus(job, source, kStatusFailed);
+    return false;
+  }
   const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
   if (IsPdfSource(source)) {
     if (!draft || !CopyPdfSource(job, source, draft.path())) {

@@ -5,6 +5,7 @@
 #include "engine/catch_failure.h"
 #include "engine/combined/combined_result.h"
 #include "engine/each_file.h"
+#include "engine/post_processing.h"
 #include "environment/temp_names.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -57,6 +58,8 @@ int RunJob(CBatchJob& job) {
   bool done = false;
   const bool ran = CatchFailure([&] {
     if (!Initialise(job)) return false;
+    job.ForgetReportsOfEarlierRuns();
+    ReportUnavailableSteps(job);
     const Descriptor presence = EnterTempFolder();
     done = RunMode(job);
     return true;

@@ -31,7 +31,12 @@ enum class Message {
   kGrayLeftOut = 200,       // Source.
   kMrcLeftOut = 201,        // Source.
   kWatermarkLeftOut = 202,  // Destination.
-  kSecurityLeftOut = 203,   // Destination.
+  // The same for a whole job, said once.
+  kWatermarkUnavailable = 204,     // Title of the set.
+  kDocumentInfoUnavailable = 205,  // Title of the set.
+  kGrayUnavailable = 206,          // Title of the set.
+  kMrcUnavailable = 207,           // Title of the set.
+  kSecurityUnavailable = 208,      // Title of the set.
 };
 
 }  // namespace ravelo

@@ -18,7 +18,7 @@ namespace {
 
 void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string& destination) {
   const BatchSetData& set = job.set();
-  if (set.WatermarkSection <= 0) return;
+  if (set.WatermarkSection == 0) return;
   WatermarkList list(destination);
   const WatermarkChoices choices = {.behind = set.WatermarkBehind != 0,
                                     .firstPageOnly = set.WatermarkFirstPageOnly != 0,
@@ -26,7 +26,7 @@ void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string&
   const auto report = [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); };
   if (!ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
                               choices, report)) {
-    report();
+    job.ReportFailureOnce(Message::kWatermarkUnavailable);
   }
 }
 
@@ -45,11 +45,37 @@ PdfDocument Tag(PdfDocument document, const std::u16string& path, IPDFHelperEven
   return OpenPdfWithEvent(path, sink);
 }
 
-void ApplyDocInfoFromIni(PDDoc document, const std::u16string& ini) {
-  if (DocumentInfo info; ReadDocumentInfo(info, ini)) ApplyDocumentInfo(info, document);
+// The open options stand in the same file, and are left out with it: without it, they would
+// replace the document's own by nothing.
+void ApplyDocInfoFromIni(const CBatchJob& job, PDDoc document) {
+  const std::u16string ini(FieldText(job.set().DocumentInfoIni));
+  DocumentInfo info;
+  if (!OpenForReading(ini) || !ReadDocumentInfo(info, ini)) {
+    const uint32_t code = GetLastError() != 0 ? GetLastError() : kFileNotFound;
+    const bool missing = code == kFileNotFound || code == kPathNotFound;
+    SetLastError(code, "the document-information file \"" + WideToUtf8(ini) +
+                           (missing ? "\" is missing" : "\" cannot be read"));
+    job.ReportFailureOnce(Message::kDocumentInfoUnavailable);
+    return;
+  }
+  ApplyDocumentInfo(info, document);
+  ApplyOpenOptions(document, ReadOpenOptions(ini));
 }
 
 }  // namespace
+
+void ReportUnavailableSteps(const CBatchJob& job) {
+  const BatchSetData& set = job.set();
+  if ((set.Grayscale || set.Mrc || set.Searchable) && !GetPellixModule()) {
+    SetLastError(kModuleNotFound, "this needs the Pellix module, which is not installed");
+    if (set.Grayscale) job.ReportFailureOnce(Message::kGrayUnavailable);
+    if (set.Mrc || set.Searchable) job.ReportFailureOnce(Message::kMrcUnavailable);
+  }
+  if (set.SecuritySection != 0 && set.PdfVersion < kPdf13) {
+    SetLastError(kInvalidParameter, "PDF/A allows no encryption");
+    job.ReportFailureOnce(Message::kSecurityUnavailable);
+  }
+}
 
 int SavedVersion(const CBatchJob& job) {
   return job.settings.Mode == kModePackage ? int{kPdf17} : job.set().PdfVersion;
@@ -75,12 +101,8 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
     document = opened.get();
     if (!document) return false;
   }
-  if (set.UseDocumentInfo) {
-    const std::u16string ini(FieldText(set.DocumentInfoIni));
-    ApplyDocInfoFromIni(document, ini);
-    ApplyOpenOptions(document, ReadOpenOptions(ini));
-  }
-  if (!ApplySecurityFromIni(job, document, destination)) return false;
+  if (set.UseDocumentInfo) ApplyDocInfoFromIni(job, document);
+  if (!ApplySecurityFromIni(job, document)) return false;
   return SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version);
 }
 

@@ -6,6 +6,10 @@
 
 namespace ravelo {
 
+// Says once for the job what its set asks for that no result can get: passes that need a missing
+// sibling module, and a password for PDF/A.
+void ReportUnavailableSteps(const CBatchJob& job);
+
 // The version code of the job's results.
 int SavedVersion(const CBatchJob& job);
 

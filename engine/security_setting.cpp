@@ -1,22 +1,96 @@
 #include "engine/security_setting.h"
 
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+
 #include "environment/narrow_text.h"
 #include "pdf/host/routines.h"
 #include "platform/list_files.h"
 
 namespace ravelo {
+namespace {
+
+constexpr char16_t kLevelKey[] = u"EncryptionLevel";
+
+std::string Quoted(std::u16string_view path) { return "\"" + WideToUtf8(path) + "\""; }
+
+// Sets the last error, for a function that answers with nothing.
+std::nullopt_t Refuse(uint32_t code, const std::string& reason) {
+  Fail(code, reason);
+  return std::nullopt;
+}
+
+// The list, or nothing with the last error set.
+std::optional<IniFile> LoadList(std::u16string_view path) {
+  if (path.empty()) return Refuse(kFileNotFound, "the set names no security list");
+  const std::optional<std::string> bytes = ReadFile(path);
+  if (bytes) return IniFile::Parse(*bytes);
+  const uint32_t code = GetLastError();
+  const bool missing = code == kFileNotFound || code == kPathNotFound;
+  return Refuse(
+      code, "the security list " + Quoted(path) + (missing ? " is missing" : " cannot be read"));
+}
+
+// Every line that the editor writes ends with a line break; a file that was cut off while it was
+// written usually does not. Only the last section can have lost keys that way.
+bool IsCutOff(const IniFile& list, std::u16string_view section) {
+  return !list.EndsWithLineBreak() && EqualsIgnoreCase(list.LastSectionName(), section);
+}
+
+// 32 letters and digits from the system's random source, about 190 bits; nothing, with the last
+// error set, when the source fails.
+std::optional<std::string> RandomPassword() {
+  constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::array<unsigned char, SecurityEngine::kLongestPassword> bytes{};
+  for (size_t filled = 0; filled < bytes.size();) {
+    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno != EINTR)
+      return Refuse(kGeneralFailure, "no random password could be made");
+    if (got > 0) filled += static_cast<size_t>(got);
+  }
+  std::string password;
+  for (const unsigned char byte : bytes) password += kAlphabet[byte % kAlphabet.size()];
+  return password;
+}
+
+}  // namespace
+
+bool AsksForProtection(const BatchSetData& set) {
+  return set.SecuritySection != 0 && set.PdfVersion >= kPdf13;
+}
 
 std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
-  if (set.PdfVersion < kPdf13) return std::nullopt;
-  const IniFile list = IniFile::Load(FieldText(set.SecurityIni));
-  if (!HasItem(list, set.SecuritySection)) return std::nullopt;
+  if (!AsksForProtection(set)) return Refuse(kInvalidParameter, "the set asks for no password");
+  const std::u16string_view path = FieldText(set.SecurityIni);
+  const std::optional<IniFile> list = LoadList(path);
+  if (!list) return std::nullopt;
 
   const std::u16string item = ItemSection(set.SecuritySection);
-  const auto allows = [&](std::u16string_view key) { return list.GetBool(item, key, true); };
+  const std::string which =
+      "the security item " + std::to_string(set.SecuritySection) + " of " + Quoted(path);
+  std::optional<std::string> fault;
+  if (!HasItem(*list, set.SecuritySection)) {
+    fault = which + " is gone";
+  } else if (IsCutOff(*list, item)) {
+    fault = which + " ends in the middle of a line, as if the file was cut off";
+  } else if (list->GetString(item, kLevelKey).empty()) {
+    fault = which + " names no encryption level";
+  }
+  if (fault) return Refuse(kFileNotFound, *fault);
+
+  const std::string open = WideToAnsi(list->GetString(item, u"OpenPassword"));
+  std::optional<std::string> owner = WideToAnsi(list->GetString(item, u"OwnerPassword"));
+  if (open.empty() && owner->empty()) owner = RandomPassword();
+  if (!owner) return std::nullopt;
+
+  const auto allows = [&](std::u16string_view key) { return list->GetBool(item, key, true); };
   SecurityEngine engine;
-  engine.SetOpenPassword(WideToAnsi(list.GetString(item, u"OpenPassword")));
-  engine.SetOwnerPassword(WideToAnsi(list.GetString(item, u"OwnerPassword")));
-  engine.SetEncryptionLevel(list.GetInt(item, u"EncryptionLevel", kRc4With40Bits));
+  engine.SetOpenPassword(open);
+  engine.SetOwnerPassword(*owner);
+  engine.SetEncryptionLevel(list->GetInt(item, kLevelKey, kRc4With40Bits));
   engine.SetAllowPrint(allows(u"bAllowPrint"));
   engine.SetAllowModify(allows(u"bAllowModify"));
   engine.SetAllowCopy(allows(u"bAllowCopy"));
@@ -24,21 +98,15 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   engine.SetAllowContentAccessForVisuallyImpaired(
       allows(u"bAllowContentAccessForVisuallyImpaired"));
   engine.SetAllowContentCopyAndExtraction(allows(u"bAllowContentCopyAndExtraction"));
-  engine.SetChangesAllowed(list.GetInt(item, u"ChangesAllowed", SecurityEngine::kMostChanges));
-  engine.SetPrintingAllowed(list.GetInt(item, u"PrintingAllowed", SecurityEngine::kFullPrinting));
+  engine.SetChangesAllowed(list->GetInt(item, u"ChangesAllowed", SecurityEngine::kMostChanges));
+  engine.SetPrintingAllowed(list->GetInt(item, u"PrintingAllowed", SecurityEngine::kFullPrinting));
   return engine;
 }
 
-bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document, const std::u16string& destination) {
-  const BatchSetData& set = job.set();
-  const std::optional<SecurityEngine> engine = ReadSecuritySetting(set);
-  if (!engine) {
-    if (set.SecuritySection > 0 && set.PdfVersion >= kPdf13) {
-      SetLastError(kFileNotFound, "the security list has no such item");
-      job.ReportFailure(Message::kSecurityLeftOut, {destination});
-    }
-    return true;
-  }
+bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document) {
+  if (!AsksForProtection(job.set())) return true;
+  const std::optional<SecurityEngine> engine = ReadSecuritySetting(job.set());
+  if (!engine) return false;
   // A document without pages is not saved, so its file would stay as it is.
   if (host::PDDocGetNumPages(document) == 0) {
     return Fail(PDFSEC_E_APPLY_FAILED, "a PDF without pages cannot be protected");

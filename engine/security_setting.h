@@ -10,11 +10,20 @@
 
 namespace ravelo {
 
-// Nothing when the list has no such item, and for PDF/A, which forbids encryption.
+// A set asks for protection when it names a security item, unless it is for PDF/A, which forbids
+// encryption. A result of such a set is never delivered without it.
+bool AsksForProtection(const BatchSetData& set);
+
+// The item that the set asks for. Nothing, with the last error saying why, when the set asks for
+// none or when its item cannot be had whole: the list is missing, unreadable or cut off, or the
+// item is gone or names no level.
+//
+// An item without either password gets a random owner password, which nobody learns, so that its
+// restrictions bind.
 std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set);
 
-// Succeeds when the job's set has no item; one that its list no longer has is reported. Fails, with
-// the last error set, when the item could not be applied.
-bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document, const std::u16string& destination);
+// Protects the document as the job's set asks, when it asks. Fails, with the last error set, when
+// the protection cannot be had or applied.
+bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document);
 
 }  // namespace ravelo

@@ -9,14 +9,11 @@
 #include "platform/paths.h"
 
 namespace ravelo {
-namespace {
 
 void ReportSourceStatus(const CBatchJob& job, const std::u16string& source, int status) {
   const JobCallbacks& host = job.callbacks;
   if (host.pfnOnReport) host.pfnOnReport(nullptr, source.c_str(), status, host.context);
 }
-
-}  // namespace
 
 bool IsPdfSource(std::u16string_view path) { return ListsType(kPdfTypes, GetExtension(path)); }
 

@@ -56,6 +56,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
     text = Utf8ToWide(bytes);
   }
   if (text.find(u'\n') != text.npos && text.find(u'\r') == text.npos) ini.line_end_ = u"\n";
+  const bool has_half_unit = ini.encoding_ == Encoding::kUtf16 && bytes.size() % 2 != 0;
+  ini.ends_with_line_break_ = !has_half_unit && (text.empty() || text.ends_with(u'\n'));
 
   for (Text rest = text; !rest.empty();) {
     Text line = rest.substr(0, rest.find(u'\n'));
@@ -114,6 +116,8 @@ bool IniFile::GetBool(Text section, Text key, bool fallback) const {
 }
 
 bool IniFile::HasSection(Text section) const { return FindSection(section) != nullptr; }
+
+IniFile::Text IniFile::LastSectionName() const { return sections_.back().name; }
 
 std::vector<std::u16string> IniFile::SectionLines(Text section) const {
   std::vector<std::u16string> lines;

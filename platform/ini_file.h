@@ -29,6 +29,11 @@ class IniFile {
   bool GetBool(Text section, Text key, bool fallback = false) const;
 
   bool HasSection(Text section) const;
+  // The name of the file's last section; empty when it has none.
+  Text LastSectionName() const;
+  // Whether the file is empty or its last line has a line break, as every line that Save writes
+  // does. A file that was cut off while it was written usually does not.
+  bool EndsWithLineBreak() const { return ends_with_line_break_; }
   // The section's lines as they stand, without blank lines and comments.
   std::vector<std::u16string> SectionLines(Text section) const;
 
@@ -65,6 +70,7 @@ class IniFile {
   Encoding encoding_ = Encoding::kUtf16;
   Text line_end_ = u"\r\n";
   bool storable_ = true;
+  bool ends_with_line_break_ = true;
 };
 
 }  // namespace ravelo

@@ -21,6 +21,7 @@ constexpr uint32_t kFileExists = 80;
 constexpr uint32_t kWrongPassword = 86;
 constexpr uint32_t kInvalidParameter = 87;
 constexpr uint32_t kBufferOverflow = 111;
+constexpr uint32_t kModuleNotFound = 126;
 constexpr uint32_t kDiskFull = 112;
 constexpr uint32_t kTimedOut = 1460;
 

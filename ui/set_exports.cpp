@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "environment/siblings.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 #include "ravelo/dialogs.h"
 #include "ui/window_table.h"
@@ -9,7 +10,13 @@ using namespace ravelo;
 
 SetDlg* InitSetDlg(const char16_t* ini, const char16_t* default_ini) {
   SetList sets(TextOrEmpty(ini), TextOrEmpty(default_ini));
-  return sets.LoadSets() ? new SetDlg{std::move(sets)} : nullptr;
+  if (!sets.LoadSets()) return nullptr;
+  std::u16string problems;
+  for (const std::u16string& problem : sets.problems()) {
+    problems += (problems.empty() ? u"" : u"; ") + problem;
+  }
+  SetLastError(problems.empty() ? 0 : kBufferOverflow, WideToUtf8(problems));
+  return new SetDlg{std::move(sets)};
 }
 
 void UnInitSetDlg(SetDlg* dialog) { delete dialog; }

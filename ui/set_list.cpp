@@ -58,13 +58,19 @@ bool SetList::LoadSets() {
   if (!CheckFilesExist()) return false;
   const IniFile ini = LoadWithDocumentInfoFiles();
   std::vector<std::unique_ptr<BatchSetData>> sets;
+  std::vector<std::u16string> problems;
   for (const std::u16string& section : SetSections(ini)) {
-    const std::optional<BatchSetData> set = ReadSet(ini, section);
-    if (!set) return false;
-    sets.push_back(std::make_unique<BatchSetData>(*set));
-    KeepFilesOf(*set);
+    const auto refuse = [&](std::u16string_view key) {
+      problems.push_back(FormatText(
+          u"%s, set \"%s\": the path %s is longer than %d characters, so the set goes without it",
+          {ini_, ini.GetString(section, u"Title"), key, IntToWString(kMaxPath - 1)}));
+    };
+    const BatchSetData set = ReadSet(ini, section, refuse);
+    sets.push_back(std::make_unique<BatchSetData>(set));
+    KeepFilesOf(set);
   }
   sets_ = std::move(sets);
+  problems_ = std::move(problems);
   show_compatible_warning_ = ini.GetInt(kGeneral, kWarningKey, 1) > 0;
   return true;
 }

@@ -24,6 +24,8 @@ class SetList {
   // given one, unless the file is read-only. Several processes may load one file at once.
   bool LoadSets();
   bool SaveSets() const;
+  // What the last load had to refuse, a sentence each. The sets are loaded without it.
+  const std::vector<std::u16string>& problems() const { return problems_; }
 
   const std::u16string& ini() const { return ini_; }
   int count() const { return static_cast<int>(sets_.size()); }
@@ -64,6 +66,7 @@ class SetList {
   std::u16string ini_;
   std::u16string default_ini_;
   std::vector<std::unique_ptr<BatchSetData>> sets_;
+  std::vector<std::u16string> problems_;
   std::optional<SettingsBackup> backup_;
   bool show_compatible_warning_ = true;
 };

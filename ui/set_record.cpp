@@ -1,5 +1,7 @@
 #include "ui/set_record.h"
 
+#include <algorithm>
+
 #include "platform/last_error.h"
 #include "platform/list_files.h"
 #include "platform/text.h"
@@ -30,27 +32,31 @@ std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& 
   return titles;
 }
 
-std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section) {
+BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
+                     const std::function<void(std::u16string_view key)>& on_too_long) {
   const auto read_path = [&](std::span<char16_t> field, const char16_t* key) {
-    return CopyToField(field, ini.GetString(section, key)) ||
-           Fail(kBufferOverflow,
-                "the path " + WideToUtf8(key) + " of [" + WideToUtf8(section) + "] is too long");
+    if (!CopyToField(field, ini.GetString(section, key))) {
+      std::ranges::fill(field, u'\0');
+      on_too_long(key);
+    }
   };
 
   BatchSetData set{};
   CopyToField(set.Title, ini.GetString(section, u"Title"));
   set.PdfVersion = ini.GetInt(section, u"PDF VERSION");
   for (const ListKind* list : kListKinds) {
-    if (!read_path(set.*list->path, list->path_key)) return std::nullopt;
+    read_path(set.*list->path, list->path_key);
     int32_t& item = set.*list->item = ini.GetInt(section, list->item_key);
-    if (item > 0 && item > ItemCount(IniFile::Load(set.*list->path))) item = 0;
+    if (!list->keeps_lost_item && item > 0 && item > ItemCount(IniFile::Load(set.*list->path))) {
+      item = 0;
+    }
   }
   for (const auto& [flag, key] : kWatermarkFlags) set.*flag = ini.GetBool(section, key);
   set.WatermarkOpacity = ini.GetInt(section, u"WMOPACITY");
   for (const auto& [flag, key] : kPassFlags) set.*flag = ini.GetBool(section, key);
   set.OptimizeForWeb = !ini.GetBool(section, u"NotOptimizeForWebViewing");
   set.UseDocumentInfo = ini.GetBool(section, u"UseDocumentInfo");
-  if (!read_path(set.DocumentInfoIni, u"DocumentInfoIni")) return std::nullopt;
+  read_path(set.DocumentInfoIni, u"DocumentInfoIni");
   return set;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,17 +23,26 @@ struct ListKind {
   const char16_t* backup_name;
   const char* editor;  // An entry point of the settings-editor module.
   FileAccess access = FileAccess::kUsual;
+  // The set keeps an item that its list lacks, so that a job can say so, or refuse to go without.
+  bool keeps_lost_item = false;
 };
 
 inline constexpr ListKind kWatermarkList = {
-    &BatchSetData::WatermarkIni, &BatchSetData::WatermarkSection, u"WMINI",          u"WMSECTION",
-    u"WatermarkControls.ini",    u"watermark_batch.ini",          "PopWaterMarkUIW",
+    &BatchSetData::WatermarkIni,
+    &BatchSetData::WatermarkSection,
+    u"WMINI",
+    u"WMSECTION",
+    u"WatermarkControls.ini",
+    u"watermark_batch.ini",
+    "PopWaterMarkUIW",
+    FileAccess::kUsual,
+    true,
 };
 // It holds passwords.
 inline constexpr ListKind kSecurityList = {
     &BatchSetData::SecurityIni, &BatchSetData::SecuritySection, u"SECURITYINI",
     u"SECURITYSECTION",         u"SecurityControls.ini",        u"security_batch.ini",
-    "PopSecurityUIW",           FileAccess::kOwnerOnly,
+    "PopSecurityUIW",           FileAccess::kOwnerOnly,         true,
 };
 inline constexpr ListKind kFontList = {
     &BatchSetData::FontIni,   &BatchSetData::FontSection, u"FONTINI",
@@ -57,9 +67,10 @@ constexpr int kFullOpacity = 100;
 // The titles in that list of the set, in order. An item that was deleted has an empty one.
 std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& list);
 
-// An item number that its list does not reach is read as 0. Fails, with the last error set, when a
-// path does not fit its field.
-std::optional<BatchSetData> ReadSet(const IniFile& ini, std::u16string_view section);
+// An item number that its list does not reach is read as 0, but for the lists whose loss a job must
+// report. A path that does not fit its field is left empty and passed to `on_too_long`.
+BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
+                     const std::function<void(std::u16string_view key)>& on_too_long);
 void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set);
 
 // A new set that shares the lists of `model`.

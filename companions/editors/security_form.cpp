@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kMostPasswordBytes = 32;
 
 constexpr int kRc4Bits40 = 40;
+constexpr int kRc4Bits128 = 128;
+constexpr int kAesBits128 = 1280;
 
 constexpr Key kOpenPassword = {u"OpenPassword"};
 constexpr Key kOwnerPassword = {u"OwnerPassword"};
@@ -17,8 +19,8 @@ constexpr Key kLevel = {u"EncryptionLevel", u"40"};
 
 constexpr Option kLevels[] = {{2560, u"AES-256"},
                               {256, u"AES-256, early form (weaker)"},
-                              {1280, u"AES-128"},
-                              {128, u"RC4, 128 bits (weak)"},
+                              {kAesBits128, u"AES-128"},
+                              {kRc4Bits128, u"RC4, 128 bits (weak)"},
                               {kRc4Bits40, u"RC4, 40 bits (very weak)"}};
 constexpr Option kPrinting[] = {{2, u"Allowed"}, {1, u"At low resolution"}, {0, u"Not allowed"}};
 constexpr Option kChanges[] = {{4, u"Editing, commenting and filling in forms"},
@@ -29,6 +31,12 @@ constexpr Option kChanges[] = {{4, u"Editing, commenting and filling in forms"},
 
 bool IsCoarse(const Record& item) { return item.GetInt(kLevel) == kRc4Bits40; }
 bool IsFine(const Record& item) { return !IsCoarse(item); }
+// PDF 2.0 gives screen readers access whatever a document says, and so do the revisions of
+// AES-256; only RC4-128 and AES-128 can refuse it.
+bool CanRefuseScreenReaders(const Record& item) {
+  const int level = item.GetInt(kLevel);
+  return level == kRc4Bits128 || level == kAesBits128;
+}
 
 constexpr Field kPasswords[] = {
     {kOpenPassword, u"To o&pen", Password{}, nullptr,
@@ -43,7 +51,10 @@ constexpr Field kPermissions[] = {
     {{u"PrintingAllowed", u"2"}, u"&Printing", Choice{kPrinting, 2}, IsFine},
     {{u"ChangesAllowed", u"4"}, u"C&hanges", Choice{kChanges}, IsFine},
     {{u"bAllowContentCopyAndExtraction", u"1"}, u"Allow cop&ying", Flag{}, IsFine},
-    {{u"bAllowContentAccessForVisuallyImpaired", u"1"}, u"Allow &screen readers", Flag{}, IsFine},
+    {{u"bAllowContentAccessForVisuallyImpaired", u"1"},
+     u"Allow &screen readers",
+     Flag{},
+     CanRefuseScreenReaders},
     {{u"bAllowPrint", u"1"}, u"Allow &printing", Flag{}, IsCoarse},
     {{u"bAllowModify", u"1"}, u"Allow c&hanges", Flag{}, IsCoarse},
     {{u"bAllowCopy", u"1"}, u"Allow cop&ying", Flag{}, IsCoarse},

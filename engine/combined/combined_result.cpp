@@ -91,7 +91,7 @@ bool Deliver(const CBatchJob& job, PDDoc result, const std::u16string& destinati
 // and not at the price of an earlier file.
 void DeliverUnfinished(const CBatchJob& job, PDDoc result, const std::u16string& destination) {
   const std::optional<FileInfo> earlier = GetFileInfo(destination);
-  if (ReadSecuritySetting(job.set()) || (earlier && earlier->size > 0)) return;
+  if (AsksForProtection(job.set()) || (earlier && earlier->size > 0)) return;
   if (SavePdfAsCompatible(result, destination, false, SavedVersion(job))) {
     job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
   }
@@ -109,6 +109,12 @@ bool ConvertAndMerge(CBatchJob& job) {
   if (job.sources.size() < 2) return true;
   const std::u16string destination = job.AskForDestination(GetFolder(job.sources.front()));
   if (destination.empty()) return false;
+  // Spares the work of a result that could not be delivered.
+  if (AsksForProtection(job.set()) && !ReadSecuritySetting(job.set())) {
+    job.ReportFailure(Message::kFinishingFailed, {destination});
+    ReleaseName(job, destination);
+    return false;
+  }
 
   const PdfDocument result = JoinSources(job, destination);
   const bool joined = result && !job.CancelIfAsked();

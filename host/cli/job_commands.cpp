@@ -31,13 +31,15 @@ int ModeOf(Subcommand subcommand) {
 }
 
 Job MakeJob(const Options& options, Console& console) {
+  const SettingSets sets(options.sets_file);
+  if (!sets.problems().empty()) console.Error(sets.problems());
   BatchJobSettings settings{
       .Mode = ModeOf(options.subcommand),
       .LayerPlacement = options.position,
       .PackageCover = options.first_is_cover,
       .LayerFlag = options.repeat_last_page,
       .CombineFlag = options.bookmark_files,
-      .SetData = SettingSets(options.sets_file).Find(options.set_title),
+      .SetData = sets.Find(options.set_title),
   };
   if (options.ask) AskModeOptions(settings);
   return {settings, Passwords(options.password_file), console};
@@ -45,7 +47,9 @@ Job MakeJob(const Options& options, Console& console) {
 
 // The job would drop these without a word.
 bool IsSupported(const std::u16string& source) {
+  SetLastError(0);
   if (Batch().IsFileSupported(GetExtension(source).c_str())) return true;
+  if (GetLastError() == kModuleNotFound) return false;  // It names the module.
   return Fail(kInvalidParameter, IsPrinterInstalled(kPrinterName)
                                      ? "this kind of file is not supported"
                                      : "this kind of file is not supported (documents need "

@@ -20,10 +20,10 @@ struct ModuleBinding {
   ~ModuleBinding() { BatchRelease(); }
 };
 
-ExitStatus ListSets(const Options& options) {
-  for (const std::string& title : SettingSets(options.sets_file).Titles()) {
-    fmt::print("{}\n", title);
-  }
+ExitStatus ListSets(const Options& options, Console& console) {
+  const SettingSets sets(options.sets_file);
+  if (!sets.problems().empty()) console.Error(sets.problems());
+  for (const std::string& title : sets.Titles()) fmt::print("{}\n", title);
   return kAllDone;
 }
 
@@ -37,7 +37,7 @@ ExitStatus Run(const Options& options, Console& console) {
     case Subcommand::kPackage:
       return Join(options, console);
     case Subcommand::kSets:
-      return ListSets(options);
+      return ListSets(options, console);
     case Subcommand::kFormats:
       return options.popup ? ShowFormats() : ListFormats();
     case Subcommand::kSettings:

@@ -15,6 +15,7 @@ SettingSets::SettingSets(const std::string& path)
     : path_(path.empty() ? WideToUtf8(UserSetsFile()) : path),
       handle_(InitSetDlg(Utf8ToWide(path_).c_str(), DefaultSetsFile().c_str()), UnInitSetDlg) {
   if (!handle_) throw CommandError(WithLastError(path_ + ": the setting sets cannot be read"));
+  if (GetLastError() != 0) problems_ = ReasonInWords(LastError());
 }
 
 std::vector<std::string> SettingSets::Titles() const {

@@ -17,6 +17,9 @@ class SettingSets {
 
   std::vector<std::string> Titles() const;
 
+  // What loading the file had to leave out, in words; empty when nothing.
+  const std::string& problems() const { return problems_; }
+
   // The set of that title, in any letter case; without a title, the first.
   const BatchSetData& Find(const std::optional<std::string>& title) const;
 
@@ -27,6 +30,7 @@ class SettingSets {
   int IndexOf(const std::optional<std::string>& title) const;
 
   std::string path_;
+  std::string problems_;
   std::unique_ptr<SetDlg, decltype(&UnInitSetDlg)> handle_;
 };
 

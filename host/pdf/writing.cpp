@@ -5,6 +5,7 @@
 
 #include "host/pdf/errors.h"
 #include "host/pdf/reading.h"
+#include "host/pdf/revision4.h"
 #include "platform/deep_stack.h"
 #include "platform/file_replacement.h"
 #include "platform/last_error.h"
@@ -81,8 +82,13 @@ PDFVersion SetEncryption(QPDFWriter& writer, const StdSecurityData& data) {
       set(&QPDFWriter::setR3EncryptionParametersInsecure);
       return {1, 4};
     case 4:
-      set(&QPDFWriter::setR4EncryptionParametersInsecure, metadata,
-          data.encryptMethod == kCipherAes128);
+      if (may(kAllowAccessibility)) {
+        set(&QPDFWriter::setR4EncryptionParametersInsecure, metadata,
+            data.encryptMethod == kCipherAes128);
+      } else {
+        SetRevision4Encryption(writer, user, owner, data.permissions, metadata,
+                               data.encryptMethod == kCipherAes128);
+      }
       return {1, 6};
     case 5:
       set(&QPDFWriter::setR5EncryptionParameters, metadata);

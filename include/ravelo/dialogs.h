@@ -14,8 +14,9 @@
 typedef struct SetDlg SetDlg;
 
 /* Loads a setting-set file. `defaultIni` is the shipped one, which lies beside the shipped lists.
- * Null when either is not a file, or when a set names a path that does not fit its field. A set
- * without a document-information file is given one, unless `ini` is read-only. */
+ * Null when either is not a file. A set without a document-information file is given one, unless
+ * `ini` is read-only. A path that does not fit its field is left out of its set; the last error is
+ * then 111 and names the file, the set and the key, and is 0 otherwise. */
 RAVELO_API SetDlg* InitSetDlg(const char16_t* ini, const char16_t* defaultIni);
 RAVELO_API void UnInitSetDlg(SetDlg* dialog);
 

@@ -114,7 +114,13 @@ bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_
                             int section, const WatermarkChoices& choices,
                             const std::function<void()>& on_left_out) {
   const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
-  if (items.empty()) return Fail(kFileNotFound, "the watermark list has no such item");
+  if (items.empty()) {
+    const std::string named = "the watermark list \"" + WideToUtf8(ini) + "\"";
+    if (OpenForReading(ini))
+      return Fail(kFileNotFound,
+                  named + " has no item " + std::to_string(section) + " that can be used");
+    return Fail(kFileNotFound, named + (IsFile(ini) ? " cannot be read" : " is missing"));
+  }
   const PendingChanges changes(document);
   for (const WatermarkSetting& item : items) {
     const auto request = item.type == kTextItem ? RequestTextWatermark : RequestImageWatermark;

@@ -5,6 +5,7 @@
 namespace ravelo::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -56,7 +57,8 @@ TEST_F(Security, EveryLevelGoesBothWaysWithPasswordsThatAreNotAscii) {
 TEST_F(Security, TheSwitchesOfALevelMakeItsPermissionWord) {
   const std::pair<const char*, uint32_t> cases[] = {
       {"EncryptionLevel=40\nbAllowPrint=0", 0xFFFFFFF8},
-      {"bAllowPrint=0\nbAllowModify=0\nbAllowCopy=0\nbAllowAnnotate=0", 0xFFFFFFC0},
+      {"EncryptionLevel=40\nbAllowPrint=0\nbAllowModify=0\nbAllowCopy=0\nbAllowAnnotate=0",
+       0xFFFFFFC0},
       {"EncryptionLevel=0\nbAllowPrint=0", 0xFFFFFFFC},
       {"EncryptionLevel=256\nbAllowPrint=0", 0xFFFFFBFC},
       {"EncryptionLevel=128\nChangesAllowed=0\nPrintingAllowed=0", 0xFFFFF2D0},
@@ -80,32 +82,113 @@ TEST_F(Security, AnOpenPasswordAloneLeavesNoWayInAndIsCutTo32Bytes) {
 }
 
 TEST_F(Security, RestrictionsAreLiftedOnlyWithTheOwnerPassword) {
-  ASSERT_EQ(Protect("OwnerPassword=owner\nbAllowCopy=0").status, 0);
+  ASSERT_EQ(Protect("OwnerPassword=owner\nEncryptionLevel=40\nbAllowCopy=0").status, 0);
   const Outcome refused = Unprotect("wrong\n");
   EXPECT_EQ(refused.status, 1);
   EXPECT_THAT(refused.err, HasSubstr("owner password"));
   EXPECT_FALSE(Exists("back/in.pdf"));
   EXPECT_EQ(Unprotect("wrong\r\nowner\r\n").status, 0);
 
-  ASSERT_EQ(Protect("OpenPassword=user\nOwnerPassword=owner").status, 0);
+  ASSERT_EQ(Protect("OpenPassword=user\nOwnerPassword=owner\nEncryptionLevel=40").status, 0);
   EXPECT_EQ(Unprotect("user").status, 0) << "nothing is restricted";
 }
 
-TEST_F(Security, PdfAIsNeverEncrypted) {
-  ASSERT_EQ(Protect("OpenPassword=user", -1).status, 0);
+TEST_F(Security, RestrictionsWithoutPasswordsGetAnOwnerPasswordThatNobodyKnows) {
+  ASSERT_EQ(
+      Protect("EncryptionLevel=2560\nPrintingAllowed=0\nbAllowContentCopyAndExtraction=0").status,
+      0);
+  EXPECT_TRUE(IsSoundPdf(kResult)) << "it opens without a password";
+  EXPECT_THAT(Encryption(""), AllOf(HasSubstr("is user password"), HasSubstr("R = 6"),
+                                    HasSubstr("print high resolution: not allowed"),
+                                    HasSubstr("extract for any purpose: not allowed")));
+  EXPECT_EQ(Unprotect("\n").status, 1) << "the restrictions bind";
+}
+
+TEST_F(Security, ScreenReadersAreRefusedWhereTheFormatStillKnowsIt) {
+  const std::pair<int, const char*> cases[] = {
+      {128, "not allowed"}, {1280, "not allowed"}, {256, "allowed"}, {2560, "allowed"}};
+  for (const auto& [level, access] : cases) {
+    SCOPED_TRACE(level);
+    ASSERT_EQ(Protect(fmt::format("OpenPassword=u\nOwnerPassword=o\nEncryptionLevel={}\n"
+                                  "bAllowContentAccessForVisuallyImpaired=0\nChangesAllowed=2",
+                                  level))
+                  .status,
+              0);
+    EXPECT_THAT(Encryption("o"), AllOf(HasSubstr("is owner password"),
+                                       HasSubstr(std::string("accessibility: ") + access + "\n"),
+                                       HasSubstr("modify other: not allowed")));
+    EXPECT_TRUE(IsSoundPdf(kResult, "u"));
+    EXPECT_FALSE(IsSoundPdf(kResult));
+    EXPECT_EQ(PdfText(kResult, 0, "u"), "one two three");
+  }
+}
+
+TEST_F(Security, PdfAIsNeverEncryptedAndSaysSo) {
+  const Outcome outcome = Protect("OpenPassword=user\nEncryptionLevel=2560", -1);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.err, HasSubstr("without a password: PDF/A allows no encryption"));
   EXPECT_TRUE(IsSoundPdf(kResult));
 }
 
-TEST_F(Security, AMissingItemIsLeftOutButNotInSilence) {
-  Write("security.ini", "[General]\nCount=1\n[Control 1]\nTitle=\n");
-  const Outcome outcome = Convert("SECURITYINI=security.ini\nSECURITYSECTION=1");
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_THAT(outcome.err, HasSubstr("without a password"));
+// Each list, once the job has read the set, as a script would leave it: moved, emptied, cut off.
+TEST_F(Security, AnItemThatCannotBeHadWholeFailsEveryFile) {
+  const std::string item =
+      "Title=Item\nOpenPassword=secret\nEncryptionLevel=2560\nPrintingAllowed=0\n";
+  const std::string whole = "[General]\nCount=1\n[Control 1]\n" + item;
+  const struct {
+    std::string list;  // Nothing for a missing file.
+    const char* reason;
+  } cases[] = {
+      {"", "is missing"},
+      {"[Control 1]\n" + item, "is gone"},
+      {"[General]\nCount=0\n[Control 1]\n" + item, "is gone"},
+      {"[General]\nCount=1\n[Control 1]\nTitle=\n", "is gone"},
+      {"[General]\nCount=1\n[Control 1]\nTitle=Item\nOpenPassword=secret\n", "no encryption level"},
+      {whole.substr(0, whole.find("secret") + 3), "cut off"},
+      {whole.substr(0, whole.size() - 2), "cut off"},
+  };
+  Write("second.pdf", SamplePdf({"second"}));
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.list);
+    std::filesystem::remove("security.ini");
+    if (!each.list.empty()) Write("security.ini", each.list);
+    WriteSet("SECURITYINI=security.ini\nSECURITYSECTION=1\nPDF VERSION=4");
+    const Outcome outcome = Ravelo(
+        {"convert", "in.pdf", "second.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err,
+                AllOf(HasSubstr("Could not finish out/in.pdf"),
+                      HasSubstr("Could not finish out/second.pdf"), HasSubstr(each.reason)));
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(List("out").empty());
+  }
+}
+
+TEST_F(Security, AnOverlongListPathFailsItsSetAlone) {
+  WriteList("security.ini", "OpenPassword=secret\nEncryptionLevel=2560");
+  Write("sets.ini",
+        "[General]\nCount=2\n[Control 1]\nTitle=Long\nSECURITYSECTION=1\nSECURITYINI=/" +
+            std::string(300, 's') +
+            "\n[Control 2]\nTitle=Sound\nSECURITYSECTION=1\nSECURITYINI=security.ini\n");
+  const Outcome sets = Ravelo({"sets", "--sets", "sets.ini"});
+  EXPECT_EQ(sets.status, 0);
+  EXPECT_EQ(sets.out, "Long\nSound\n");
+  EXPECT_THAT(sets.err, AllOf(HasSubstr("sets.ini, set \"Long\": the path SECURITYINI is longer")));
+
+  const auto convert = [](const char* set) {
+    return Ravelo(
+        {"convert", "in.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini", "--set", set});
+  };
+  EXPECT_EQ(convert("Long").status, 1);
+  EXPECT_FALSE(Exists(kResult));
+  EXPECT_EQ(convert("Sound").status, 0);
+  EXPECT_TRUE(IsSoundPdf(kResult, "secret"));
+  EXPECT_FALSE(IsSoundPdf(kResult));
 }
 
 TEST_F(Security, AFileThatCannotBeProtectedIsNotDone) {
   Write("in.pdf", SamplePdf({}));
-  EXPECT_EQ(Protect("OpenPassword=user").status, 1);
+  EXPECT_EQ(Protect("OpenPassword=user\nEncryptionLevel=2560").status, 1);
   EXPECT_FALSE(Exists(kResult));
 }
 

@@ -93,7 +93,7 @@ TEST_F(CombinedJobs, AnUnfinishedResultIsDeliveredUnlessThatDoesHarm) {
   EXPECT_EQ(host.Run({"b.pdf", "a.pdf"}), kStatusFailed);
   EXPECT_EQ(PdfText(result), "first second");
 
-  WriteList("security.ini", "OpenPassword=secret");
+  WriteList("security.ini", "OpenPassword=secret\nEncryptionLevel=2560");
   CopyToField(host.settings.SetData.SecurityIni, Wide("security.ini"));
   host.settings.SetData.SecuritySection = 1;
   result = "out/protected.pdf";
@@ -105,6 +105,27 @@ TEST_F(CombinedJobs, AnUnfinishedResultIsDeliveredUnlessThatDoesHarm) {
   EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone);
   EXPECT_FALSE(IsSoundPdf(result));
   EXPECT_EQ(PdfText(result, 0, "secret"), "first second");
+}
+
+// However the job is run, a set that asks for a password that it cannot have delivers nothing.
+TEST_F(CombinedJobs, NoModeDeliversWhatTheSetSaysToProtectWithoutItsPassword) {
+  CopyToField(host.settings.SetData.SecurityIni, Wide("moved.ini"));
+  host.settings.SetData.SecuritySection = 2;
+  for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
+    SCOPED_TRACE(mode);
+    host.settings.Mode = mode;
+    host.destination = [this, mode](const std::string& source) {
+      return mode == kModeEachFile ? "out/" + source : result;
+    };
+    EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusFailed);
+    EXPECT_THAT(List("out"), IsEmpty());
+    if (mode == kModeEachFile) {
+      EXPECT_THAT(host.events(), IsSupersetOf({"Could not finish out/a.pdf", "report a.pdf -1",
+                                               "Could not finish out/b.pdf", "report b.pdf -1"}));
+    } else {
+      EXPECT_THAT(host.events(), Contains("Could not finish out/all.pdf"));
+    }
+  }
 }
 
 TEST_F(CombinedJobs, APackageHoldsItsSourcesAsTheyAre) {

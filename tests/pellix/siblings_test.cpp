@@ -45,9 +45,18 @@ class Siblings : public PellixTest {
 TEST_F(Siblings, WithoutPellixItsFormatsAreRefusedAndItsPassesLeftOut) {
   WriteSet(kEveryPass);
   Write("c.jpg", ScannedJpeg());
-  EXPECT_EQ(Run({"a.pdf", "c.jpg"}).status, 0);
+  const Outcome passes = Run({"a.pdf", "c.jpg"});
+  EXPECT_EQ(passes.status, 0);
   EXPECT_THAT(List("out"), ElementsAre("a.pdf", "c.pdf"));
-  EXPECT_EQ(Run({"a.pdf", "b.ps"}).status, 1);
+  const std::string kWhy = ": this needs the Pellix module, which is not installed";
+  EXPECT_THAT(passes.err, AllOf(HasSubstr("set \"Test\" keep their colours" + kWhy),
+                                HasSubstr("neither compressed nor made searchable" + kWhy)));
+  EXPECT_EQ(passes.err.find("colours", passes.err.find("colours") + 1), std::string::npos)
+      << "once for the job";
+
+  const Outcome kinds = Run({"a.pdf", "b.ps"});
+  EXPECT_EQ(kinds.status, 1);
+  EXPECT_THAT(kinds.err, HasSubstr("b.ps: PostScript, XPS and mail need the Pellix module"));
   EXPECT_THAT(List("out"), ElementsAre("a.pdf"));
 }
 

@@ -46,7 +46,7 @@ TEST_F(SetListTest, LoadsAndSavesEveryKey) {
     const BatchSetData& all = *sets_.GetSet(0);
     EXPECT_THAT((std::vector{all.PdfVersion, all.WatermarkSection, all.WatermarkOpacity,
                              all.SecuritySection, all.FontSection, all.CompressionSection}),
-                ElementsAre(kPdfA2b, 2, 35, 0, -1, 1));
+                ElementsAre(kPdfA2b, 2, 35, 3, -1, 1));
     EXPECT_THAT((std::vector{all.WatermarkBehind, all.WatermarkFirstPageOnly, all.Tagging, all.Mrc,
                              all.Searchable, all.Grayscale, all.UseDocumentInfo}),
                 ::testing::Each(1));
@@ -83,10 +83,20 @@ TEST_F(SetListTest, ExportsClampTheIndexAndTellTheSizeOfATitle) {
   EXPECT_EQ(InitSetDlg(u"user/Sets.ini", nullptr), nullptr);
 }
 
-TEST_F(SetListTest, RefusesAnOverlongPathAndSurvivesAWildCount) {
-  WriteSettings("[General]\nCount=1\n[Control 1]\nSECURITYINI=/" + std::string(259, 's'));
-  EXPECT_FALSE(sets_.LoadSets());
+TEST_F(SetListTest, RefusesAnOverlongPathAloneAndSurvivesAWildCount) {
+  WriteSettings("[General]\nCount=2\n" +
+                SetSection(1, "Title=Long\nWMSECTION=1\nWMINI=/" + std::string(259, 's')) +
+                SetSection(2, "Title=Other\nWMINI=/short.ini"));
+  SetDlg* dialog = InitSetDlg(u"user/Sets.ini", u"shipped/Sets.ini");
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(GetLastError(), kBufferOverflow);
+  EXPECT_THAT(LastError().detail,
+              HasSubstr("Sets.ini, set \"Long\": the path WMINI is longer than 259 characters"));
+  ASSERT_EQ(GetSetCount(dialog), 2);
+  EXPECT_EQ(GetSetData(dialog, 0)->WatermarkIni[0], u'\0');
+  EXPECT_EQ(GetSetData(dialog, 0)->WatermarkSection, 1) << "a job must say what it lacks";
+  EXPECT_EQ(FieldText(GetSetData(dialog, 1)->WatermarkIni), u"/short.ini");
+  UnInitSetDlg(dialog);
 
   Load("[General]\nCount=2147483647\n");
   EXPECT_LT(sets_.count(), 100);

@@ -94,7 +94,7 @@ TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
 TEST_F(WatermarkCommand, AnUnusableItemStampsNothing) {
   for (const char* item : {"Type=0\nText=untitled", "Title=a\nText=untyped", "Title=a\nType=4",
                            "Title=a\nType=3", "\x01]["}) {
-    EXPECT_THAT(Convert({item}).err, HasSubstr("no such item")) << item;
+    EXPECT_THAT(Convert({item}).err, HasSubstr("has no item 1 that can be used")) << item;
     EXPECT_EQ(InkOf(Render(kResult)), Area{}) << item;
   }
   EXPECT_EQ(Convert({"Title=Without a text\nType=0"}).err, "");

@@ -30,6 +30,10 @@ CSettingDlg::CSettingDlg(SetDlg& handle, Module pellix)
 
 bool CSettingDlg::DoModal() {
   sets_.LoadSets();
+  // The dialog is where the user can mend them.
+  for (const std::u16string& problem : sets_.problems()) {
+    ShowMessage(this, problem, MessageKind::kError);
+  }
   sets_.BackupSettings();
   if (MainDialog::DoModal()) return true;
   sets_.RestoreBackup();
