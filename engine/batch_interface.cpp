@@ -21,15 +21,19 @@ bool Takes(const DriverConverterGuard& converter, std::u16string_view extension)
   return converter ? IsExtensionPrintable(*converter, extension) : Fail(DRIVER_E_NO_CONVERTER);
 }
 
-// A kind that Pellix would take is refused for want of it, and the host can say so.
+// Sets the reason, which for a kind that Pellix would take names it.
 bool Refuse(std::u16string_view extension) {
-  if (!IsDirectConvertType(extension)) return false;
-  return Fail(kModuleNotFound,
-              "PostScript, XPS and mail need the Pellix module, which is not installed");
+  if (IsDirectConvertType(extension)) {
+    return Fail(kModuleNotFound,
+                "PostScript, XPS and mail need the Pellix module, which is not installed");
+  }
+  if (GetLastError() == DRIVER_E_NO_CONVERTER) return false;
+  return Fail(kInvalidParameter, "this kind of file is not supported");
 }
 
 bool IsFileSupported(const char16_t* extension) {
-  if (TextOrEmpty(extension).empty()) return false;
+  SetLastError(0);
+  if (TextOrEmpty(extension).empty()) return Refuse(u"");
   if (NeedsNoConverter(extension)) return true;
   static const DriverConverterGuard shared_converter(CreateDriverConverter());
   return Takes(shared_converter, extension) || Refuse(extension);
@@ -74,11 +78,12 @@ void AddFile(BatchJob* handle, const char16_t* path) {
   if (!handle || !path) return;
   auto& job = static_cast<CBatchJob&>(*handle);
   const std::u16string extension = GetExtension(path);
-  if (NeedsNoConverter(extension) || Takes(job.converter, extension)) {
-    job.sources.emplace_back(path);
-  } else {
+  if (!NeedsNoConverter(extension) && !Takes(job.converter, extension)) {
     Refuse(extension);
+    return;
   }
+  job.sources.emplace_back(path);
+  SetLastError(0);
 }
 
 int StartJob(BatchJob* job) { return job && RunBatchJob(static_cast<CBatchJob&>(*job)); }

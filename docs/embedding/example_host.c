@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
       .pfnOnJobEndEx = OnJobEnd,
   });
   batch->AddFile(job, conversion.source);
+  if (RaveloLastErrorCode() != 0) {
+    fprintf(stderr, "%s: not taken: %s\n", argv[1], RaveloLastErrorDetail());
+  }
   batch->StartJob(job);
   batch->DestroyJob(job); /* Waits for the worker. */
   BatchRelease();

@@ -88,15 +88,15 @@ typedef struct BatchJobParamsEx {
 typedef struct BatchJob BatchJob;
 
 typedef struct BatchInterface {
-  /* Takes an extension such as ".docx", or the whole path of a PDF. A kind that is refused for
-   * want of the Pellix module sets the last error 126, with words that name it. */
+  /* Takes an extension such as ".docx", or the whole path of a PDF. A refusal sets the last error:
+   * 126, with words that name it, for a kind that needs the missing Pellix module. */
   bool (*IsFileSupported)(const char16_t* extension);
   /* Null when a required callback is missing. */
   BatchJob* (*CreateJob)(const BatchJobParams* params);
   /* Waits for the job's worker, unless it is called from there. */
   void (*DestroyJob)(BatchJob* job);
   /* Before StartJob. A file of a kind that is not supported is dropped, with the last error set
-   * as IsFileSupported sets it. */
+   * as IsFileSupported sets it; a file that is taken clears it. */
   void (*AddFile)(BatchJob* job, const char16_t* path);
   /* Non-zero when the job was started or has run. */
   int (*StartJob)(BatchJob* job);

@@ -63,6 +63,10 @@ TEST_F(Installation, TheExampleHostConverts) {
   EXPECT_EQ(RunProgram({"./host", "größe 😀.html", "a.pdf"}).out, "status 0\n");
   EXPECT_THAT(PdfText("a.pdf"), HasSubstr("Lighthouse survey"));
 
+  Write("notes.unknown", "text");
+  EXPECT_THAT(RunProgram({"./host", "notes.unknown", "c.pdf"}).err,
+              HasSubstr("not taken: this kind of file is not supported"));
+
   Write("bad.pdf", "text");
   const Outcome refused = RunProgram({"./host", "bad.pdf", "b.pdf"});
   EXPECT_EQ(refused.status, 1);
