@@ -56,9 +56,20 @@ bool SetList::CheckWritable() const {
 
 bool SetList::LoadSets() {
   if (!CheckFilesExist()) return false;
+  std::vector<std::u16string> problems;
+  // Before a new document-information file is named, which would write the file anew.
+  const IniFile stored = IniFile::Load(ini_);
+  const auto is_last = [&](Text section) {
+    return EqualsIgnoreCase(section, stored.LastSectionName());
+  };
+  if (!stored.EndsWithLineBreak() && std::ranges::any_of(SetSections(stored), is_last)) {
+    problems.push_back(FormatText(
+        u"%s, set \"%s\": the file ends in the middle of a line, as if it was cut off, so the set "
+        u"may lack some of its settings",
+        {ini_, stored.GetString(stored.LastSectionName(), u"Title")}));
+  }
   const IniFile ini = LoadWithDocumentInfoFiles();
   std::vector<std::unique_ptr<BatchSetData>> sets;
-  std::vector<std::u16string> problems;
   for (const std::u16string& section : SetSections(ini)) {
     const auto refuse = [&](std::u16string_view key) {
       problems.push_back(FormatText(

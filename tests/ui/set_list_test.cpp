@@ -102,6 +102,19 @@ TEST_F(SetListTest, RefusesAnOverlongPathAloneAndSurvivesAWildCount) {
   EXPECT_LT(sets_.count(), 100);
 }
 
+TEST_F(SetListTest, SaysWhenASetWasCutOff) {
+  const std::string file = "[General]\nCount=1\n" + SetSection(1, "Title=Cut\nSECURITYSECTION=1");
+  WriteSettings(file.substr(0, file.size() - 5));
+  ASSERT_TRUE(sets_.LoadSets());
+  ASSERT_EQ(sets_.problems().size(), 1);
+  EXPECT_THAT(WideToUtf8(sets_.problems()[0]),
+              HasSubstr("set \"Cut\": the file ends in the middle"));
+
+  WriteSettings(file);
+  ASSERT_TRUE(sets_.LoadSets());
+  EXPECT_TRUE(sets_.problems().empty());
+}
+
 TEST_F(SetListTest, ThreadsThatLoadOneNewFileAgree) {
   WriteSettings("[General]\nCount=2\n" + SetSection(1, "Title=A") + SetSection(2, "Title=B"));
   std::vector<std::jthread> loaders;
