@@ -1,5 +1,6 @@
 #include <latch>
 
+#include "platform/text.h"
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/recording_host.h"
@@ -54,6 +55,23 @@ TEST_F(Jobs, AResultThatCannotBeDeliveredIsNotDone) {
   EXPECT_THAT(host.events(),
               ElementsAre("Finishing nowhere/a.pdf", "Could not finish nowhere/a.pdf",
                           "The job ended with errors", "end -1"));
+}
+
+TEST_F(Jobs, WhatASetLacksIsSaidOnceAndCostsNoResult) {
+  BatchSetData& set = host.settings.SetData;
+  CopyToField(set.Title, u"Lacking");
+  CopyToField(set.WatermarkIni, u"moved.ini");
+  set.WatermarkSection = 1;
+  CopyToField(set.DocumentInfoIni, u"gone.ini");
+  set.UseDocumentInfo = 1;
+  EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone);
+  EXPECT_THAT(host.events(),
+              ElementsAre("Finishing out/a.pdf",
+                          "The results of the set \"Lacking\" go without its watermark",
+                          "The results of the set \"Lacking\" go without its document information",
+                          "Finished out/a.pdf", "done out/a.pdf", "Finishing out/b.pdf",
+                          "Finished out/b.pdf", "done out/b.pdf", "The job is done", "end 0"));
+  EXPECT_EQ(PdfText("out/b.pdf"), "second");
 }
 
 TEST_F(Jobs, NothingToDoIsSuccessButBadSettingsAreNot) {
