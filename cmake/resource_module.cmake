@@ -1,16 +1,24 @@
 # ravelo_resource_module(<target> <file name> [<type> <id> <file>]...)
 #
-# Ships a module that holds nothing but files, which platform/resources.h finds by type and id.
+# Ships a module that holds nothing but files, which platform/resources.h reads as data.
 function(ravelo_resource_module target file_name)
   set(rest ${ARGN})
-  set(index 0)
+  set(count 0)
   while(rest)
     list(POP_FRONT rest type id file)
     get_filename_component(file ${file} ABSOLUTE)
     list(APPEND files ${file})
-    string(APPEND embedded "RAVELO_EMBED(resource${index}, \"${file}\")\n")
-    string(APPEND entries "    {\"${type}\", ${id}, resource${index}, resource${index}_end},\n")
-    math(EXPR index "${index} + 1")
+    # A type takes 16 bytes, one of them the zero that ends it.
+    string(LENGTH "${type}" length)
+    if(length GREATER 15)
+      message(FATAL_ERROR "The resource type ${type} is longer than 15 characters")
+    endif()
+    math(EXPR padding "16 - ${length}")
+    set(label ".Lresource${count}")
+    string(APPEND entries "    \".ascii \\\"${type}\\\"\\n.zero ${padding}\\n.quad ${id}\\n\"\n"
+                          "    \".quad ${label} - .Ltable\\n.quad ${label}_end - ${label}\\n\"\n")
+    string(APPEND embedded "    \"${label}: .incbin \\\"${file}\\\"\\n${label}_end:\\n\"\n")
+    math(EXPR count "${count} + 1")
   endwhile()
 
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)

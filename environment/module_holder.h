@@ -10,20 +10,22 @@ namespace ravelo {
 
 // Keeps a module from its first use until it is released. A module that failed to load is not tried
 // again before a release. Any thread may call; a module stays loaded while someone still uses it.
+// `Loaded` is a Module or a ResourceModule.
+template <typename Loaded = Module>
 class ModuleHolder {
  public:
   constexpr explicit ModuleHolder(std::u16string (*locate)()) : locate_(locate) {}
 
-  Module Get() {
+  Loaded Get() {
     const std::lock_guard lock(mutex_);
-    if (!module_) module_ = Module::Load(locate_());
+    if (!module_) module_ = Loaded::Load(locate_());
     return *module_;
   }
 
   // Hands over what was held, without loading anything.
-  Module Release() {
+  Loaded Release() {
     const std::lock_guard lock(mutex_);
-    Module released = module_.value_or(Module());
+    Loaded released = module_.value_or(Loaded());
     module_.reset();
     return released;
   }
@@ -31,7 +33,7 @@ class ModuleHolder {
  private:
   std::u16string (*locate_)();
   std::mutex mutex_;
-  std::optional<Module> module_;
+  std::optional<Loaded> module_;
 };
 
 }  // namespace ravelo

@@ -4,7 +4,6 @@
 #include "environment/language.h"
 #include "environment/module_holder.h"
 #include "platform/ini_file.h"
-#include "platform/resources.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -13,21 +12,21 @@ namespace {
 constexpr size_t kLongestString = 511;
 
 // They are never destroyed, because the application object uses them up to the very end.
-ModuleHolder& LanguageHolder() {
-  static auto& holder = *new ModuleHolder(GetResourceDllPath);
+ModuleHolder<ResourceModule>& LanguageHolder() {
+  static auto& holder = *new ModuleHolder<ResourceModule>(GetResourceDllPath);
   return holder;
 }
 
-ModuleHolder& SkinHolder() {
-  static auto& holder = *new ModuleHolder(GetImageResourceDllPath);
+ModuleHolder<ResourceModule>& SkinHolder() {
+  static auto& holder = *new ModuleHolder<ResourceModule>(GetImageResourceDllPath);
   return holder;
 }
 
 }  // namespace
 
-Module GetResourceModule() { return LanguageHolder().Get(); }
+ResourceModule GetResourceModule() { return LanguageHolder().Get(); }
 
-Module GetSkinModule() { return SkinHolder().Get(); }
+ResourceModule GetSkinModule() { return SkinHolder().Get(); }
 
 void ReleaseResourceModules() {
   SkinHolder().Release();
@@ -35,7 +34,7 @@ void ReleaseResourceModules() {
 }
 
 std::u16string LoadResString(int id) {
-  const IniFile table = IniFile::Parse(FindResource(GetResourceModule(), "STRINGS", 1));
+  const IniFile table = IniFile::Parse(GetResourceModule().Find("STRINGS", 1));
   return std::u16string(CutText(table.GetString(u"Strings", IntToWString(id)), kLongestString));
 }
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/module.h"
+#include "platform/resources.h"
 
 namespace ravelo {
 
-Module GetResourceModule();
-Module GetSkinModule();
+ResourceModule GetResourceModule();
+ResourceModule GetSkinModule();
 void ReleaseResourceModules();
 
 // A string of the language module. Those that take arguments are formats for FormatText.

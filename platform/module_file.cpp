@@ -69,6 +69,19 @@ bool SegmentsFit(const Elf64_Ehdr& header, std::string_view head, uint64_t file_
   return loads && links;
 }
 
+std::optional<Elf64_Shdr> ReadSection(std::string_view file, const Elf64_Ehdr& header,
+                                      uint64_t index) {
+  if (index >= header.e_shnum) return std::nullopt;
+  return ReadRecord<Elf64_Shdr>(file, header.e_shoff + index * sizeof(Elf64_Shdr));
+}
+
+std::string_view SectionBytes(std::string_view file, const Elf64_Shdr& section) {
+  if (section.sh_type == SHT_NOBITS || !Within(section.sh_offset, section.sh_size, file.size())) {
+    return {};
+  }
+  return file.substr(section.sh_offset, section.sh_size);
+}
+
 }  // namespace
 
 bool CheckModuleHead(std::string_view head, uint64_t file_size) {
@@ -76,6 +89,23 @@ bool CheckModuleHead(std::string_view head, uint64_t file_size) {
   const auto header = ReadRecord<Elf64_Ehdr>(head, 0);
   return header && IsLibraryOfThisMachine(*header) && SectionTableFits(*header, file_size) &&
          SegmentsFit(*header, head, file_size);
+}
+
+std::string_view FindModuleSection(std::string_view file, std::string_view name) {
+  if (!CheckModuleHead(file.substr(0, kModuleHeadBytes), file.size())) return {};
+  const auto header = ReadRecord<Elf64_Ehdr>(file, 0);
+  const auto names_section = ReadSection(file, *header, header->e_shstrndx);
+  if (!names_section) return {};
+  const std::string_view names = SectionBytes(file, *names_section);
+  for (uint64_t index = 0; index < header->e_shnum; ++index) {
+    const auto section = ReadSection(file, *header, index);
+    if (section->sh_name >= names.size()) continue;
+    const std::string_view rest = names.substr(section->sh_name);
+    if (rest.substr(0, rest.find('\0')) == name && rest.size() > name.size()) {
+      return SectionBytes(file, *section);
+    }
+  }
+  return {};
 }
 
 }  // namespace ravelo

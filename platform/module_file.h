@@ -16,4 +16,8 @@ inline constexpr size_t kModuleHeadBytes = 64 * 1024;
 // short would fault on the first touch of a missing page instead of failing to load.
 bool CheckModuleHead(std::string_view head, uint64_t file_size);
 
+// The bytes of the named section of a whole module file, or empty when the file does not pass
+// CheckModuleHead, has no such section, or its section table points outside the file.
+std::string_view FindModuleSection(std::string_view file, std::string_view name);
+
 }  // namespace ravelo

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/folders.h"
+#include "platform/module.h"
 #include "platform/text.h"
 #include "platform/waiting.h"
 #include "tests/support/judges.h"
@@ -162,15 +163,28 @@ TEST_F(OnScreenTest, TheDestinationIsSetAndAskedForByKeyboardAlone) {
   EXPECT_EQ(PdfText("in/b.pdf"), "one");
 }
 
-TEST_F(OnScreenTest, ADamagedLanguageModuleIsNamed) {
+TEST_F(OnScreenTest, DamagedResourceModulesCountAsMissingAndTheLanguageModuleIsNamed) {
   // Modules beside the command hide those of the install folder.
-  Write("bin/TumoDirectRes.ENU", "damaged");
+  const std::string skin = Read(WideToUtf8(LocateModule(u"Lumbra.so")));
+  const std::string language = Read(WideToUtf8(LocateModule(u"TumoDirectRes.ENU")));
+  Write("bin/Lumbra.so", skin.substr(0, skin.size() / 2));
   fs::copy_file(kRaveloCommand, "bin/ravelo");
   fs::create_directory_symlink(RAVELO_BUILD_FOLDER "/lib", "lib");
-  for (const char* subcommand : {"settings", "destination"}) {
-    const Outcome outcome = RunProgram({"bin/ravelo", subcommand});
-    EXPECT_EQ(outcome.status, 1) << outcome;
-    EXPECT_THAT(outcome.err, HasSubstr("the language module is missing or damaged"));
+  for (const std::string& damaged :
+       {std::string("damaged"), language.substr(0, language.size() / 2)}) {
+    Write("bin/TumoDirectRes.ENU", damaged);
+    const Outcome sets = RunProgram({"bin/ravelo", "sets"});
+    EXPECT_EQ(sets.status, 0) << sets;
+    EXPECT_THAT(sets.out, HasSubstr("Standard\n"));
+    const Outcome converted = RunProgram({"bin/ravelo", "convert", "in/a.pdf", "-o", "out"});
+    EXPECT_EQ(converted.status, 0) << converted;
+    EXPECT_EQ(PdfText("out/a.pdf"), "one");
+    fs::remove_all("out");
+    for (const char* subcommand : {"settings", "destination"}) {
+      const Outcome outcome = RunProgram({"bin/ravelo", subcommand});
+      EXPECT_EQ(outcome.status, 1) << outcome;
+      EXPECT_THAT(outcome.err, HasSubstr("the language module is missing or damaged"));
+    }
   }
 }
 

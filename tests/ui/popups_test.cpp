@@ -102,7 +102,7 @@ using ControlsTest = WindowTest;
 TEST_F(ControlsTest, EverySkinHasEveryPictureInThreeScales) {
   for (const char16_t* name :
        {u"Lumbra.so", u"Lumbra_gray.so", u"Lumbra_lightgray.so", u"Lumbra_blue.so"}) {
-    const Module skin = Module::Load(LocateModule(name));
+    const ResourceModule skin = ResourceModule::Load(LocateModule(name));
     std::vector<int> ids = {108};
     for (const PositionCell& cell : kPositionCells) ids.push_back(cell.picture);
     for (const int id : ids) {
@@ -112,7 +112,7 @@ TEST_F(ControlsTest, EverySkinHasEveryPictureInThreeScales) {
       EXPECT_EQ(LoadPngResourceBitmap(skin, id + 2).width(), width * 2);
     }
   }
-  EXPECT_TRUE(LoadPngResourceBitmap(Module(), 108).isNull());
+  EXPECT_TRUE(LoadPngResourceBitmap(ResourceModule(), 108).isNull());
 }
 
 TEST_F(ControlsTest, LongEntriesCanBeReadWhole) {

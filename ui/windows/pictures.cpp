@@ -4,7 +4,6 @@
 #include <QScreen>
 
 #include "environment/resource_modules.h"
-#include "platform/resources.h"
 
 namespace ravelo {
 
@@ -16,8 +15,8 @@ int GetDpiScalePercent() {
          kPlainDotsPerInch;
 }
 
-QPixmap LoadPngResourceBitmap(const Module& module, int id) {
-  return QPixmap::fromImage(QImage::fromData(FindResource(module, "PNG", id), "PNG"));
+QPixmap LoadPngResourceBitmap(const ResourceModule& module, int id) {
+  return QPixmap::fromImage(QImage::fromData(module.Find("PNG", id), "PNG"));
 }
 
 QPixmap LoadSkinPicture(int id) {

@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "platform/module.h"
+#include "platform/resources.h"
 
 namespace ravelo {
 
@@ -11,7 +11,7 @@ namespace ravelo {
 int GetDpiScalePercent();
 
 // A null picture when the module or the resource is missing or damaged.
-QPixmap LoadPngResourceBitmap(const Module& module, int id);
+QPixmap LoadPngResourceBitmap(const ResourceModule& module, int id);
 
 // The picture `id` for the screen's scale: id itself below 150 %, id + 1 below 200 %, else id + 2.
 QPixmap LoadSkinPicture(int id);

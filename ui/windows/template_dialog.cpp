@@ -38,8 +38,8 @@ QString ResString(int id) { return ToQString(LoadResString(id)); }
 
 TemplateDialog::TemplateDialog(int template_id, QWidget* parent) : QDialog(parent) {
   missing_controls_.hide();
-  const Module language = GetResourceModule();
-  const std::string_view bytes = FindResource(language, "DIALOG", template_id);
+  const ResourceModule language = GetResourceModule();
+  const std::string_view bytes = language.Find("DIALOG", template_id);
   QBuffer form;
   form.setData(QByteArrayView(bytes).toByteArray());
   has_template_ = !bytes.empty() && TemplateLoader(this).load(&form);
