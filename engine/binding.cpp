@@ -34,6 +34,7 @@ void BatchInitial(const CoreTable* core) {
   ravelo::batch_interface = ravelo::kBatchEntries;
   ravelo::GetPellixModule();
   ravelo::GetDorvikModule();
+  ravelo::CheckResourceModules();
 }
 
 void BatchRelease() { ravelo::ReleaseSiblingModules(); }

@@ -4,6 +4,7 @@
 #include "environment/language.h"
 #include "environment/module_holder.h"
 #include "platform/ini_file.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -31,6 +32,18 @@ ResourceModule GetSkinModule() { return SkinHolder().Get(); }
 void ReleaseResourceModules() {
   SkinHolder().Release();
   LanguageHolder().Release();
+}
+
+void CheckResourceModules() {
+  std::string missing;
+  const auto check = [&](const ResourceModule& module, const std::string& what) {
+    if (!module) missing += (missing.empty() ? "" : "; ") + what + " is missing or damaged";
+  };
+  check(GetResourceModule(),
+        "the language module " + WideToUtf8(GetResourceDllPath()) + ", which holds every text,");
+  check(GetSkinModule(), "the skin module " + WideToUtf8(GetImageResourceDllPath()) +
+                             ", which holds the pictures of the dialogs,");
+  SetLastError(missing.empty() ? 0 : kModuleNotFound, missing);
 }
 
 std::u16string LoadResString(int id) {

@@ -12,6 +12,9 @@ ResourceModule GetResourceModule();
 ResourceModule GetSkinModule();
 void ReleaseResourceModules();
 
+// Sets the last error to name those that are missing or damaged, or to 0 when neither is.
+void CheckResourceModules();
+
 // A string of the language module. Those that take arguments are formats for FormatText.
 std::u16string LoadResString(int id);
 

@@ -8,15 +8,21 @@
 #include "host/cli/formats.h"
 #include "host/cli/job_commands.h"
 #include "host/cli/options.h"
+#include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
+#include "platform/last_error.h"
 #include "ravelo/batch.h"
 #include "ravelo/pdf_host.h"
 
 namespace ravelo::cli {
 namespace {
 
+// The module works on without its language and skin modules, but its messages are then empty.
 struct ModuleBinding {
-  ModuleBinding() { BatchInitial(GetCoreTable()); }
+  explicit ModuleBinding(Console& console) {
+    BatchInitial(GetCoreTable());
+    if (GetLastError() != 0) console.Error(ReasonInWords(LastError()));
+  }
   ~ModuleBinding() { BatchRelease(); }
 };
 
@@ -28,7 +34,7 @@ ExitStatus ListSets(const Options& options, Console& console) {
 }
 
 ExitStatus Run(const Options& options, Console& console) {
-  const ModuleBinding binding;
+  const ModuleBinding binding(console);
   switch (options.subcommand) {
     case Subcommand::kConvert:
       return Convert(options, console);

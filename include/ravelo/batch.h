@@ -103,7 +103,9 @@ typedef struct BatchInterface {
   BatchJob* (*CreateJobEx)(const BatchJobParamsEx* params);
 } BatchInterface;
 
-/* Fetches the host's PDF tables, fills the batch interface and loads the sibling modules. */
+/* Fetches the host's PDF tables, fills the batch interface and loads the sibling modules. Without
+ * its language or skin module the module works on without texts or pictures; the last error is
+ * then 126 and names them, and 0 otherwise. */
 RAVELO_API void BatchInitial(const CoreTable* core);
 
 /* Lets go of the sibling modules. */

@@ -18,6 +18,7 @@ namespace ravelo::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -176,8 +177,12 @@ TEST_F(OnScreenTest, DamagedResourceModulesCountAsMissingAndTheLanguageModuleIsN
     const Outcome sets = RunProgram({"bin/ravelo", "sets"});
     EXPECT_EQ(sets.status, 0) << sets;
     EXPECT_THAT(sets.out, HasSubstr("Standard\n"));
+    EXPECT_THAT(sets.err,
+                AllOf(HasSubstr("TumoDirectRes.ENU, which holds every text, is missing"),
+                      HasSubstr("Lumbra.so, which holds the pictures of the dialogs, is")));
     const Outcome converted = RunProgram({"bin/ravelo", "convert", "in/a.pdf", "-o", "out"});
     EXPECT_EQ(converted.status, 0) << converted;
+    EXPECT_THAT(converted.err, HasSubstr("the language module"));
     EXPECT_EQ(PdfText("out/a.pdf"), "one");
     fs::remove_all("out");
     for (const char* subcommand : {"settings", "destination"}) {
