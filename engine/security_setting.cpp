@@ -25,7 +25,7 @@ std::nullopt_t Refuse(uint32_t code, const std::string& reason) {
 // The list, or nothing with the last error set.
 std::optional<IniFile> LoadList(std::u16string_view path) {
   if (path.empty()) return Refuse(kFileNotFound, "the set names no security list");
-  const std::optional<std::string> bytes = ReadFile(path);
+  const std::optional<std::string> bytes = ReadFile(path, IniFile::kLargestFile);
   if (bytes) return IniFile::Parse(*bytes);
   const uint32_t code = GetLastError();
   const bool missing = code == kFileNotFound || code == kPathNotFound;

@@ -93,10 +93,14 @@ Descriptor OpenForReading(std::u16string_view path) {
   return {};
 }
 
-std::optional<std::string> ReadFile(std::u16string_view path) {
+std::optional<std::string> ReadFile(std::u16string_view path, size_t most) {
   const Descriptor file = OpenForReading(path);
   struct stat status;
   if (!file || fstat(file.get(), &status) != 0) return std::nullopt;
+  if (static_cast<uint64_t>(status.st_size) > most) {
+    SetLastError(kBufferOverflow, "the file is larger than any of its kind");
+    return std::nullopt;
+  }
 
   // The spare byte lets the read that finds the end go without growing the buffer.
   std::string bytes(status.st_size + 1, '\0');
@@ -108,6 +112,10 @@ std::optional<std::string> ReadFile(std::u16string_view path) {
       return std::nullopt;
     }
     size += got;
+    if (size > most) {
+      SetLastError(kBufferOverflow, "the file is larger than any of its kind");
+      return std::nullopt;
+    }
     if (size == bytes.size()) bytes.resize(2 * size);
   }
   bytes.resize(size);

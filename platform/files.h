@@ -39,7 +39,8 @@ std::optional<FileInfo> GetFileInfo(std::u16string_view path);
 
 // Opens a regular file; anything else is refused without blocking.
 Descriptor OpenForReading(std::u16string_view path);
-std::optional<std::string> ReadFile(std::u16string_view path);
+// A file of more than `most` bytes is refused with kBufferOverflow.
+std::optional<std::string> ReadFile(std::u16string_view path, size_t most = SIZE_MAX);
 bool WriteAll(int descriptor, std::string_view bytes);
 
 // These leave the old file or the whole new one, never a part.

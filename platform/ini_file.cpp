@@ -38,7 +38,7 @@ bool HasLineBreak(Text text) { return text.find_first_of(u"\r\n") != text.npos; 
 
 IniFile IniFile::Load(Text path) {
   const LastErrorKeeper keeper;
-  const auto bytes = ReadFile(path);
+  const auto bytes = ReadFile(path, kLargestFile);
   return bytes ? Parse(*bytes) : IniFile();
 }
 

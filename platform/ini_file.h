@@ -18,7 +18,9 @@ class IniFile {
  public:
   using Text = std::u16string_view;
 
-  // A missing or unreadable file loads as an empty one and leaves the last error alone.
+  // A missing or unreadable file loads as an empty one and leaves the last error alone, and so does
+  // one of more than kLargestFile bytes, which no settings file reaches.
+  static constexpr size_t kLargestFile = 16 << 20;
   static IniFile Load(Text path);
   static IniFile Parse(std::string_view bytes);
 

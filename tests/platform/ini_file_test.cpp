@@ -39,6 +39,22 @@ TEST_F(IniFiles, AValueCannotSmuggleInAnotherKey) {
   EXPECT_FALSE(Exists("a.ini"));
 }
 
+TEST_F(IniFiles, TellWhetherTheyWereCutOffAndAreNeverHuge) {
+  using namespace std::string_literals;
+  const std::pair<std::string, bool> cases[] = {{"", true},
+                                                {"[S]\nK=1\n", true},
+                                                {"[S]\r\nK=1", false},
+                                                {"\xFF\xFE[\0S\0]\0\n\0"s, true},
+                                                {"\xFF\xFE[\0S\0]\0\n"s, false}};
+  for (const auto& [bytes, whole] : cases) {
+    EXPECT_EQ(IniFile::Parse(bytes).EndsWithLineBreak(), whole) << bytes;
+    EXPECT_EQ(IniFile::Parse(bytes).LastSectionName(), bytes.empty() ? u"" : u"S") << bytes;
+  }
+
+  Write("huge.ini", "[S]\nK=1\n" + std::string(IniFile::kLargestFile, ';'));
+  EXPECT_FALSE(IniFile::Load(Wide("huge.ini")).HasSection(u"S"));
+}
+
 using RegistryStore = Sandbox;
 
 TEST_F(RegistryStore, UserValuesHideShippedOnes) {
