@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "imaging/fields.h"
+#include "pdf/image/jpeg2000_check.h"
 
 namespace ravelo {
 namespace {
@@ -10,8 +11,6 @@ namespace {
 constexpr size_t kHeaderSearchSize = 65535;
 constexpr size_t kBoxHeaderSize = 8;
 constexpr std::string_view kCodestreamStart = "\xFF\x4F\xFF\x51";
-constexpr std::string_view kCodestreamEnd = "\xFF\xD9";
-constexpr std::string_view kTilePartStart = "\xFF\x90";
 constexpr std::string_view kSignatureBox("\0\0\0\x0CjP  ", 8);
 
 KitFailure Damaged() { return {KitError::kBadHeader, "the JPEG 2000 image is damaged"}; }
@@ -77,52 +76,14 @@ KitInfo ParseJpeg2000Header(std::string_view head) {
   return info;
 }
 
-std::string_view FindCodestream(std::string_view bytes) {
-  constexpr uint32_t kToTheEnd = 0, kLongLengthFollows = 1;
-  if (bytes.starts_with(kCodestreamStart)) return bytes;
-  const Fields file(bytes, ByteOrder::kBig);
-  for (uint64_t at = 0;;) {
-    const uint32_t stated = file.U32(at);
-    const size_t header_size = stated == kLongLengthFollows ? 2 * kBoxHeaderSize : kBoxHeaderSize;
-    const uint64_t length = stated == kToTheEnd            ? file.size() - at
-                            : stated == kLongLengthFollows ? file.Number(at + kBoxHeaderSize, 8)
-                                                           : stated;
-    if (length < header_size) throw Damaged();
-    const std::string_view box = file.Bytes(at, length);
-    if (IsBox(file, at, "jp2c")) return box.substr(header_size);
-    at += length;
-  }
-}
-
-// Steps over the marker segments and the tile-parts, which say how long they are.
-void CheckCodestreamIsWhole(std::string_view bytes) {
-  constexpr size_t kMarkerSize = 2;
-  if (!bytes.starts_with(kCodestreamStart)) throw Damaged();
-  const Fields stream(bytes, ByteOrder::kBig);
-  const KitInfo info = ParseCodestreamHeader(stream);
-  CheckImageSize(info.width, info.height);
-
-  uint64_t at = kMarkerSize;
-  while (stream.Bytes(at, kMarkerSize) != kTilePartStart) {
-    if (stream.U8(at) != 0xFF) throw Damaged();
-    at += kMarkerSize + stream.U16(at + kMarkerSize);
-  }
-  while (stream.Bytes(at, kMarkerSize) == kTilePartStart) {
-    const uint32_t length = stream.U32(at + 6);
-    // The last tile-part may run up to the end marker without saying so.
-    at = length ? at + length : bytes.find(kCodestreamEnd, at + 12);
-  }
-  if (stream.Bytes(at, kMarkerSize) != kCodestreamEnd) throw Damaged();
-}
-
 }  // namespace
 
 bool JPG2KTransformer::Load() {
   const auto read = [&] {
     const std::string_view bytes = source().Bytes();
+    CheckJpeg2000(bytes);
     const KitInfo info = ParseJpeg2000Header(bytes.substr(0, kHeaderSearchSize));
     CheckImageSize(info.width, info.height);
-    CheckCodestreamIsWhole(FindCodestream(bytes));
     return info;
   };
   if (!TakeInfo(CatchKitFailure(read))) return false;

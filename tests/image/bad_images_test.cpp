@@ -77,6 +77,79 @@ TEST_F(BadImages, HeadersThatClaimTooManyPixelsAreRefused) {
   }
 }
 
+// A JPEG 2000 file is embedded without being decoded, so its headers are all that is checked.
+TEST_F(BadImages, Jpeg2000HeadersThatNoViewerCanUseAreRefusedWithTheirReason) {
+  const std::string j2k = Sample("a.j2k");
+  const std::string jp2 = Sample("a.jp2");
+  const size_t cod = j2k.find("\xFF\x52"), sot = j2k.find("\xFF\x90");
+  const size_t ihdr = jp2.find("ihdr") + 4, jp2c = jp2.find("jp2c") - 4;
+  const struct {
+    std::string file;
+    uint32_t error;
+    std::string reason;
+  } cases[] = {
+      {Patched(j2k, 42, "\x41"), IMG_E_KIT_BAD_HEADER, "samples of 66 bits"},
+      {Patched(j2k, 40, Big(0, 2)), IMG_E_KIT_BAD_HEADER, "has 0 components"},
+      {Patched(j2k, 40, Big(2, 2)), IMG_E_KIT_BAD_HEADER, "size (SIZ) has the wrong length"},
+      {j2k.substr(0, 45), IMG_E_KIT_READ_ERROR, "cut off"},
+      {Patched(j2k, 16, Big(66, 4)), IMG_E_KIT_BAD_HEADER, "offsets lie outside the image"},
+      {Patched(j2k, 32, Big(1, 4)), IMG_E_KIT_BAD_HEADER, "tile offsets lie outside the image"},
+      {Patched(j2k, 16, Big(40, 4) + Big(0, 4) + Big(20, 4) + Big(32, 4) + Big(10, 4)),
+       IMG_E_KIT_BAD_HEADER, "tile offsets lie outside the image"},
+      {Patched(j2k, 28, Big(0, 4)), IMG_E_KIT_BAD_HEADER, "tiles are empty"},
+      {Patched(Patched(j2k, 8, Big(65536, 4) + Big(1, 4)), 24, Big(1, 4) + Big(1, 4)),
+       IMG_E_KIT_BAD_HEADER, "65536 tiles"},
+      {Patched(j2k, 46, Bytes({0})), IMG_E_KIT_BAD_HEADER, "sub-sampling of 0"},
+      {Patched(j2k, cod, "\xFF\x64"), IMG_E_KIT_BAD_HEADER,
+       "(QCD) before its first tile, and has 0 and 1"},
+      {Patched(j2k, cod + 9, "\x21"), IMG_E_KIT_BAD_HEADER, "coding style (COD) is damaged"},
+      {Patched(j2k, cod, "\xFF\x51"), IMG_E_KIT_BAD_HEADER, "out of order"},
+      {Patched(j2k, sot + 4, Big(1, 2)), IMG_E_KIT_BAD_HEADER, "tile-part 1 is damaged"},
+      {Patched(j2k, sot + 6, Big(13, 4)), IMG_E_KIT_BAD_HEADER, "tile-part 1 is damaged"},
+      {Patched(j2k, j2k.size() - 2, "\xFF\xD8"), IMG_E_KIT_BAD_HEADER, "lacks its end marker"},
+      {Patched(jp2, 8, "\r\n\n\n"), IMG_E_KIT_BAD_HEADER, "damaged"},
+      {Patched(jp2, 16, "free"), IMG_E_KIT_BAD_HEADER, "type (ftyp)"},
+      {Patched(jp2, jp2c, Big(jp2.size(), 4)), IMG_E_KIT_READ_ERROR, "a box runs past its end"},
+      {Patched(jp2, jp2c, Big(7, 4)), IMG_E_KIT_BAD_HEADER, "boxes are damaged"},
+      {Patched(jp2, jp2.find("jp2h"), "free"), IMG_E_KIT_BAD_HEADER, "no header (jp2h)"},
+      {jp2 + jp2.substr(jp2c), IMG_E_KIT_BAD_HEADER, "more than one codestream"},
+      {jp2.substr(0, jp2c), IMG_E_KIT_BAD_HEADER, "no codestream"},
+      {Patched(jp2, ihdr - 4, "colr"), IMG_E_KIT_BAD_HEADER, "lacks its image header (ihdr)"},
+      {Patched(jp2, ihdr + 4, Big(67, 4)), IMG_E_KIT_BAD_HEADER, "gives 67 by 32 pixels"},
+      {Patched(jp2, ihdr + 8, Big(4, 2)), IMG_E_KIT_BAD_HEADER, "component count of 4"},
+      {Patched(jp2, ihdr + 10, "\x87"), IMG_E_KIT_BAD_HEADER,
+       "gives signed 8-bit samples, its codestream 8-bit ones"},
+  };
+  for (const auto& [file, error, reason] : cases) {
+    SCOPED_TRACE(reason);
+    EXPECT_EQ(Refusal(file), error);
+    EXPECT_THAT(LastError().detail, HasSubstr(reason));
+  }
+}
+
+TEST_F(BadImages, Jpeg2000ThatIsUnusualButSoundIsEmbeddedAsItIs) {
+  const std::string j2k = Sample("a.j2k");
+  const std::string jp2 = Sample("a.jp2");
+  const size_t jp2c = jp2.find("jp2c") - 4;
+  const std::string codestream = jp2.substr(jp2c + 8);
+  const struct {
+    std::string what, file;
+  } cases[] = {
+      {"38-bit samples", Patched(j2k, 42, "\x25")},
+      {"the last tile-part runs on", Patched(j2k, j2k.find("\xFF\x90") + 6, Big(0, 4))},
+      {"the image at an offset", Patched(j2k, 8, Big(76, 4) + Big(32, 4) + Big(10, 4))},
+      {"the codestream box runs on", Patched(jp2, jp2c, Big(0, 4))},
+      {"a 64-bit box length", jp2.substr(0, jp2c) + Big(1, 4) + "jp2c" + Big(0, 4) +
+                                  Big(codestream.size() + 16, 4) + codestream},
+      {"depths given elsewhere", Patched(jp2, jp2.find("ihdr") + 14, "\xFF")},
+  };
+  for (const auto& [what, file] : cases) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(ConvertBytes(file)) << LastError().detail;
+    EXPECT_THAT(Read("out.pdf"), HasSubstr(file));
+  }
+}
+
 TEST_F(BadImages, AFileThatGivesNoPageOrLosesOneIsAFailure) {
   EXPECT_EQ(Refusal("GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0, ';'})), IMG_E_KIT_GIF_BAD_BLOCK);
   EXPECT_EQ(Refusal(TiffOf({{{{254, 1}}}})), IMG_E_UNSUPPORTED_IMAGE);

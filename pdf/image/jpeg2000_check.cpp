@@ -1,0 +1,283 @@
+#include "pdf/image/jpeg2000_check.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "imaging/fields.h"
+#include "imaging/kit_image.h"
+
+namespace ravelo {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kSignature = "\0\0\0\x0CjP  \x0D\x0A\x87\x0A"sv;
+constexpr size_t kMarkerSize = 2;
+constexpr size_t kComponentSize = 3;
+
+enum Marker : uint16_t {
+  kSoc = 0xFF4F,  // Start of the codestream.
+  kSiz = 0xFF51,  // Image and tile size.
+  kCod = 0xFF52,  // Coding style.
+  kQcd = 0xFF5C,  // Quantization.
+  kSot = 0xFF90,  // Start of a tile-part.
+  kEph = 0xFF92,  // End of a packet header.
+  kSod = 0xFF93,  // Start of a tile-part's data.
+  kEoc = 0xFFD9,  // End of the codestream.
+};
+
+template <typename... Args>
+KitFailure Damaged(fmt::format_string<Args...> reason, Args&&... args) {
+  return {KitError::kBadHeader, fmt::format(reason, std::forward<Args>(args)...)};
+}
+
+KitFailure OutOfOrder() { return Damaged("the JPEG 2000 image's markers are out of order"); }
+
+uint64_t DivideRoundingUp(uint64_t number, uint64_t divisor) {
+  return (number + divisor - 1) / divisor;
+}
+
+// The low seven bits are one less than the depth, the high bit says that samples are signed.
+std::string SampleText(char depth_and_sign) {
+  const auto byte = static_cast<uint8_t>(depth_and_sign);
+  return fmt::format("{}{}-bit", byte & 0x80 ? "signed " : "", (byte & 0x7F) + 1);
+}
+
+// What the size segment says. The image lies on a grid, from an offset to its right and bottom
+// edges; the tiles lie on the same grid from an offset of their own.
+struct ImageGrid {
+  uint64_t width = 0;
+  uint64_t height = 0;
+  uint64_t tiles = 0;
+  std::string_view components;  // Each the depth and sign, then the sub-sampling across and down.
+};
+
+ImageGrid ReadImageGrid(const Fields& stream) {
+  constexpr uint16_t kMaxComponents = 16384;
+  constexpr uint64_t kMaxTiles = 65535;  // Tile-parts number their tile in 16 bits.
+  constexpr int kMaxDepth = 38;
+  constexpr size_t kFixedLength = 38;
+  if (stream.U16(kMarkerSize) != kSiz) throw Damaged("the JPEG 2000 image has no size (SIZ)");
+  const uint16_t count = stream.U16(40);
+  if (count == 0 || count > kMaxComponents) {
+    throw Damaged("the JPEG 2000 image has {} components; 1 to {} are possible", count,
+                  kMaxComponents);
+  }
+  if (stream.U16(4) != kFixedLength + kComponentSize * count) {
+    throw Damaged("the JPEG 2000 image's size (SIZ) has the wrong length");
+  }
+
+  const uint64_t right = stream.U32(8), bottom = stream.U32(12);
+  const uint64_t left = stream.U32(16), top = stream.U32(20);
+  const uint64_t tile_width = stream.U32(24), tile_height = stream.U32(28);
+  const uint64_t tile_left = stream.U32(32), tile_top = stream.U32(36);
+  if (right <= left || bottom <= top) {
+    throw Damaged("the JPEG 2000 image's offsets lie outside the image");
+  }
+  CheckImageSize(right - left, bottom - top);
+  if (tile_width == 0 || tile_height == 0) throw Damaged("the JPEG 2000 image's tiles are empty");
+  // The first tile must hold the image's first pixel.
+  if (tile_left > left || tile_top > top || tile_left + tile_width <= left ||
+      tile_top + tile_height <= top) {
+    throw Damaged("the JPEG 2000 image's tile offsets lie outside the image");
+  }
+  const uint64_t tiles = DivideRoundingUp(right - tile_left, tile_width) *
+                         DivideRoundingUp(bottom - tile_top, tile_height);
+  if (tiles > kMaxTiles) {
+    throw Damaged("the JPEG 2000 image has {} tiles; at most {} are possible", tiles, kMaxTiles);
+  }
+
+  const std::string_view components = stream.Bytes(42, kComponentSize * count);
+  for (size_t at = 0; at < components.size(); at += kComponentSize) {
+    const int depth = (static_cast<uint8_t>(components[at]) & 0x7F) + 1;
+    if (depth > kMaxDepth) {
+      throw Damaged("the JPEG 2000 image has samples of {} bits; at most {} are possible", depth,
+                    kMaxDepth);
+    }
+    if (components[at + 1] == 0 || components[at + 2] == 0) {
+      throw Damaged("the JPEG 2000 image has a sub-sampling of 0; 1 to 255 are possible");
+    }
+  }
+  return {right - left, bottom - top, tiles, components};
+}
+
+// Without a sound coding style no tile can be decoded. A code-block's sides are stored as their
+// exponents less 2, and it holds at most 4096 samples.
+void CheckCodingStyle(const Fields& stream, uint64_t at) {
+  constexpr uint16_t kFixedLength = 12;
+  constexpr uint8_t kLastOrder = 4, kMaxLevels = 32, kMaxBlockExponents = 8;
+  const uint16_t length = stream.U16(at + kMarkerSize);
+  const bool sound = [&] {
+    if (length < kFixedLength) return false;
+    const bool precincts = stream.U8(at + 4) & 1;
+    const uint8_t levels = stream.U8(at + 9);
+    return stream.U8(at + 5) <= kLastOrder && stream.U16(at + 6) > 0 && levels <= kMaxLevels &&
+           stream.U8(at + 10) + stream.U8(at + 11) <= kMaxBlockExponents &&
+           (!precincts || length >= kFixedLength + levels + 1);
+  }();
+  if (!sound) throw Damaged("the JPEG 2000 image's coding style (COD) is damaged");
+}
+
+bool HasSegment(uint16_t marker) {
+  constexpr uint16_t kFirstReserved = 0xFF30, kLastReserved = 0xFF3F;
+  const bool reserved = marker >= kFirstReserved && marker <= kLastReserved;
+  return !reserved && marker != kSoc && marker != kEph && marker != kSod && marker != kEoc;
+}
+
+// Steps over the marker segments from `at` to the marker `last`, each shown to `each`, and returns
+// where `last` is. A segment's length counts itself but not its marker.
+template <typename Each>
+uint64_t SkipSegments(const Fields& stream, uint64_t at, uint16_t last, Each each) {
+  for (uint16_t marker; (marker = stream.U16(at)) != last;) {
+    if (marker >> 8 != 0xFF) throw Damaged("the JPEG 2000 image's markers are damaged");
+    if (!HasSegment(marker)) throw OutOfOrder();
+    each(marker, at);
+    const uint16_t length = stream.U16(at + kMarkerSize);
+    if (length < kMarkerSize) throw Damaged("the JPEG 2000 image's markers are damaged");
+    at += kMarkerSize + length;
+  }
+  return at;
+}
+
+// Returns where the first tile-part starts.
+uint64_t CheckMainHeader(const Fields& stream) {
+  const uint64_t after_size = 2 * kMarkerSize + stream.U16(2 * kMarkerSize);
+  int coding_styles = 0, quantizations = 0;
+  const uint64_t end = SkipSegments(stream, after_size, kSot, [&](uint16_t marker, uint64_t at) {
+    if (marker == kSiz) throw OutOfOrder();
+    if (marker == kCod) CheckCodingStyle(stream, at);
+    coding_styles += marker == kCod;
+    quantizations += marker == kQcd;
+  });
+  if (coding_styles != 1 || quantizations != 1) {
+    throw Damaged(
+        "the JPEG 2000 image needs one coding style (COD) and one quantization (QCD) before its "
+        "first tile, and has {} and {}",
+        coding_styles, quantizations);
+  }
+  return end;
+}
+
+void CheckTileParts(const Fields& stream, uint64_t at, uint64_t tiles) {
+  constexpr uint16_t kSotLength = 10;
+  constexpr size_t kSotSize = kMarkerSize + kSotLength;
+  for (size_t number = 1; stream.U16(at) == kSot; ++number) {
+    const uint32_t length = stream.U32(at + 6);
+    const uint8_t part = stream.U8(at + 10), parts = stream.U8(at + 11);
+    const bool sound = stream.U16(at + kMarkerSize) == kSotLength && stream.U16(at + 4) < tiles &&
+                       (parts == 0 || part < parts) &&
+                       (length == 0 || length >= kSotSize + kMarkerSize);
+    const auto damaged = [&] {
+      return Damaged("the JPEG 2000 image's tile-part {} is damaged", number);
+    };
+    if (!sound) throw damaged();
+    const uint64_t data = SkipSegments(stream, at + kSotSize, kSod, [](uint16_t, uint64_t) {});
+    if (length != 0 && data + kMarkerSize > at + length) throw damaged();
+    // The last tile-part may run up to the end marker without saying so.
+    at = length ? at + length : stream.Bytes(0, stream.size()).find("\xFF\xD9"sv, data);
+  }
+  if (stream.U16(at) != kEoc) throw Damaged("the JPEG 2000 image lacks its end marker (EOC)");
+}
+
+ImageGrid CheckCodestream(std::string_view bytes) {
+  const Fields stream(bytes, ByteOrder::kBig);
+  if (stream.U16(0) != kSoc) throw Damaged("the JPEG 2000 image is damaged");
+  const ImageGrid grid = ReadImageGrid(stream);
+  CheckTileParts(stream, CheckMainHeader(stream), grid.tiles);
+  return grid;
+}
+
+// A box's length counts its header; 1 says that a 64-bit length follows the type, and 0 that the
+// box runs to the end.
+struct Box {
+  std::string_view type;
+  uint64_t contents = 0;  // Where they start.
+  uint64_t end = 0;
+
+  uint64_t size() const { return end - contents; }
+};
+
+Box BoxAt(const Fields& file, uint64_t at, uint64_t end) {
+  constexpr uint32_t kToTheEnd = 0, kLongLengthFollows = 1;
+  constexpr size_t kHeaderSize = 8;
+  const uint32_t stated = file.U32(at);
+  const size_t header_size = stated == kLongLengthFollows ? 2 * kHeaderSize : kHeaderSize;
+  const uint64_t length = stated == kToTheEnd            ? end - at
+                          : stated == kLongLengthFollows ? file.Number(at + kHeaderSize, 8)
+                                                         : stated;
+  if (length < header_size) throw Damaged("the JPEG 2000 file's boxes are damaged");
+  if (length > end - at) {
+    throw KitFailure{KitError::kReadError,
+                     "the JPEG 2000 file is cut off: a box runs past its end"};
+  }
+  return {file.Bytes(at + 4, 4), at + header_size, at + length};
+}
+
+// Viewers take the size and colours from one header or the other, so both must say the same.
+void CheckImageHeader(const Fields& file, const Box& header, const ImageGrid& grid) {
+  constexpr size_t kImageHeaderSize = 14;
+  constexpr char kDepthsVary = '\xFF';
+  const Box box = BoxAt(file, header.contents, header.end);
+  if (box.type != "ihdr" || box.size() != kImageHeaderSize) {
+    throw Damaged("the JPEG 2000 file's header (jp2h) lacks its image header (ihdr)");
+  }
+  const uint64_t height = file.U32(box.contents), width = file.U32(box.contents + 4);
+  if (width != grid.width || height != grid.height) {
+    throw Damaged(
+        "the JPEG 2000 file's image header gives {} by {} pixels, its codestream {} by {}", width,
+        height, grid.width, grid.height);
+  }
+  const uint16_t count = file.U16(box.contents + 8);
+  if (count != grid.components.size() / kComponentSize) {
+    throw Damaged(
+        "the JPEG 2000 file's image header gives a component count of {}, its codestream {}", count,
+        grid.components.size() / kComponentSize);
+  }
+  const char depth = file.Bytes(box.contents + 10, 1).front();
+  for (size_t at = 0; depth != kDepthsVary && at < grid.components.size(); at += kComponentSize) {
+    if (grid.components[at] != depth) {
+      throw Damaged("the JPEG 2000 file's image header gives {} samples, its codestream {} ones",
+                    SampleText(depth), SampleText(grid.components[at]));
+    }
+  }
+}
+
+void CheckJp2(const Fields& file) {
+  constexpr size_t kBrandSize = 4;
+  if (file.Bytes(0, kSignature.size()) != kSignature) {
+    throw Damaged("the JPEG 2000 image is damaged");
+  }
+  const Box type = BoxAt(file, kSignature.size(), file.size());
+  if (type.type != "ftyp" || type.size() < 2 * kBrandSize || type.size() % kBrandSize != 0) {
+    throw Damaged("the JPEG 2000 file's type (ftyp) does not follow its signature");
+  }
+  std::optional<Box> header, codestream;
+  for (uint64_t at = type.end; at < file.size();) {
+    const Box box = BoxAt(file, at, file.size());
+    if (box.type == "jp2h" && !header) header = box;
+    if (box.type == "jp2c") {
+      if (!header) throw Damaged("the JPEG 2000 file has no header (jp2h) before its codestream");
+      if (codestream) throw Damaged("the JPEG 2000 file has more than one codestream");
+      codestream = box;
+    }
+    at = box.end;
+  }
+  if (!codestream) throw Damaged("the JPEG 2000 file has no codestream");
+  CheckImageHeader(file, *header,
+                   CheckCodestream(file.Bytes(codestream->contents, codestream->size())));
+}
+
+}  // namespace
+
+void CheckJpeg2000(std::string_view file) {
+  if (file.starts_with("\xFF\x4F"sv)) {
+    CheckCodestream(file);
+  } else {
+    CheckJp2(Fields(file, ByteOrder::kBig));
+  }
+}
+
+}  // namespace ravelo
