@@ -40,12 +40,6 @@ uint64_t DivideRoundingUp(uint64_t number, uint64_t divisor) {
   return (number + divisor - 1) / divisor;
 }
 
-// The low seven bits are one less than the depth, the high bit says that samples are signed.
-std::string SampleText(char depth_and_sign) {
-  const auto byte = static_cast<uint8_t>(depth_and_sign);
-  return fmt::format("{}{}-bit", byte & 0x80 ? "signed " : "", (byte & 0x7F) + 1);
-}
-
 // What the size segment says. The image lies on a grid, from an offset to its right and bottom
 // edges; the tiles lie on the same grid from an offset of their own.
 struct ImageGrid {
@@ -216,10 +210,10 @@ Box BoxAt(const Fields& file, uint64_t at, uint64_t end) {
   return {file.Bytes(at + 4, 4), at + header_size, at + length};
 }
 
-// Viewers take the size and colours from one header or the other, so both must say the same.
+// Viewers take the size from one header or the other, so both must say the same. They take the
+// depth from the codestream, and files in use give another in the image header.
 void CheckImageHeader(const Fields& file, const Box& header, const ImageGrid& grid) {
   constexpr size_t kImageHeaderSize = 14;
-  constexpr char kDepthsVary = '\xFF';
   const Box box = BoxAt(file, header.contents, header.end);
   if (box.type != "ihdr" || box.size() != kImageHeaderSize) {
     throw Damaged("the JPEG 2000 file's header (jp2h) lacks its image header (ihdr)");
@@ -235,13 +229,6 @@ void CheckImageHeader(const Fields& file, const Box& header, const ImageGrid& gr
     throw Damaged(
         "the JPEG 2000 file's image header gives a component count of {}, its codestream {}", count,
         grid.components.size() / kComponentSize);
-  }
-  const char depth = file.Bytes(box.contents + 10, 1).front();
-  for (size_t at = 0; depth != kDepthsVary && at < grid.components.size(); at += kComponentSize) {
-    if (grid.components[at] != depth) {
-      throw Damaged("the JPEG 2000 file's image header gives {} samples, its codestream {} ones",
-                    SampleText(depth), SampleText(grid.components[at]));
-    }
   }
 }
 

@@ -117,8 +117,6 @@ TEST_F(BadImages, Jpeg2000HeadersThatNoViewerCanUseAreRefusedWithTheirReason) {
       {Patched(jp2, ihdr - 4, "colr"), IMG_E_KIT_BAD_HEADER, "lacks its image header (ihdr)"},
       {Patched(jp2, ihdr + 4, Big(67, 4)), IMG_E_KIT_BAD_HEADER, "gives 67 by 32 pixels"},
       {Patched(jp2, ihdr + 8, Big(4, 2)), IMG_E_KIT_BAD_HEADER, "component count of 4"},
-      {Patched(jp2, ihdr + 10, "\x87"), IMG_E_KIT_BAD_HEADER,
-       "gives signed 8-bit samples, its codestream 8-bit ones"},
   };
   for (const auto& [file, error, reason] : cases) {
     SCOPED_TRACE(reason);
