@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <qpdf/Pl_String.hh>
 
 #include "host/pdf/atoms.h"
 #include "host/pdf/document.h"
 #include "host/pdf/geometry.h"
-#include "host/pdf/memory_stream.h"
+#include "host/pdf/streams.h"
 #include "host/pdf/tables.h"
 
 namespace ravelo::pdfhost {
@@ -17,6 +16,50 @@ Object As(qpdf_object_type_e type, CosObj handle) {
   Require(object.getTypeCode() == type, "the PDF holds an object of an unexpected type");
   return object;
 }
+
+// Decodes as the reader goes, so that one who stops early never pays for the rest. One who reads on
+// decodes again from the start, each time twice as far: that costs about twice one decoding, and
+// keeps at most half of the data.
+class DecodingStream : public ASStmRec {
+ public:
+  DecodingStream(Object stream, qpdf_stream_decode_level_e level)
+      : stream_(std::move(stream)), level_(level) {
+    DecodeNextPart();
+  }
+
+  size_t Read(char* buffer, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      if (rest_.empty() && (at_end_ || !DecodeNextPart())) break;
+      const size_t copied = rest_.copy(buffer + done, size - done);
+      rest_.remove_prefix(copied);
+      done += copied;
+    }
+    return done;
+  }
+
+ private:
+  static constexpr size_t kFirstPart = 1 << 20;
+
+  // False at the end of the data.
+  bool DecodeNextPart() {
+    const size_t most = std::max(kFirstPart, decoded_);
+    if (!DecodeStreamPart(stream_, level_, decoded_, most, part_)) {
+      throw Failure(ErrorCode::kDamaged, "the PDF is damaged (a stream cannot be decoded)");
+    }
+    decoded_ += part_.size();
+    at_end_ = part_.size() < most;
+    rest_ = part_;
+    return !part_.empty();
+  }
+
+  Object stream_;
+  qpdf_stream_decode_level_e level_;
+  std::string part_;
+  std::string_view rest_;
+  size_t decoded_ = 0;
+  bool at_end_ = false;
+};
 
 Object AsDictionary(CosObj handle) {
   Object object = Document::Unwrap(handle);
@@ -165,16 +208,8 @@ void CosArrayRemoveNth(CosObj array, ASInt32 index) {
 }
 
 ASStm CosStreamOpenStm(CosObj stream, CosStreamMode mode) {
-  const bool decode = mode == kCosStreamDecoded;
-  const auto bytes = std::make_shared<std::string>();
-  Pl_String out("stream data", nullptr, *bytes);
-  bool decoded = false;
-  if (!As(ot_stream, stream)
-           .pipeStreamData(&out, &decoded, 0, decode ? qpdf_dl_all : qpdf_dl_none) ||
-      (decode && !decoded)) {
-    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (a stream cannot be decoded)");
-  }
-  return new MemoryStream(*bytes, bytes);
+  return new DecodingStream(As(ot_stream, stream),
+                            mode == kCosStreamDecoded ? qpdf_dl_all : qpdf_dl_none);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qpdf/Pipeline.hh>
+#include <string>
 #include <string_view>
 
 #include "host/pdf/document.h"
@@ -12,5 +13,11 @@ void Deflate(Pipeline& out, std::string_view bytes);
 
 // A new stream of these bytes, compressed unless they are too few to gain by it.
 QPDFObjectHandle NewCompactStream(Document& document, std::string_view bytes);
+
+// Puts into `bytes` the decoded data of a stream from offset `from` on, at most `most` of them.
+// The decoding stops there, so a stream that inflates far costs only as much as is asked for.
+// False when the data cannot be decoded that far.
+bool DecodeStreamPart(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, size_t from,
+                      size_t most, std::string& bytes);
 
 }  // namespace ravelo::pdfhost

@@ -1,5 +1,7 @@
 #include "pdf/host/cos.h"
 
+#include <algorithm>
+
 namespace ravelo {
 namespace {
 
@@ -24,11 +26,12 @@ std::string CosObject::StringValue() const {
   return {bytes, size};
 }
 
-std::string CosObject::StreamBytes(CosStreamMode mode) const {
+std::string CosObject::StreamBytes(CosStreamMode mode, size_t most) const {
   const HostStream stream(host::CosStreamOpenStm(handle_, mode));
   std::string bytes;
   char piece[64 << 10];
-  while (const size_t size = host::ASStmRead(piece, sizeof piece, stream.get())) {
+  while (const size_t size =
+             host::ASStmRead(piece, std::min(sizeof piece, most - bytes.size()), stream.get())) {
     bytes.append(piece, size);
   }
   return bytes;

@@ -31,7 +31,8 @@ class CosObject {
 
   std::string NameValue() const;
   std::string StringValue() const;
-  std::string StreamBytes(CosStreamMode mode) const;
+  // At most `most` bytes; the host decodes no further than they reach.
+  std::string StreamBytes(CosStreamMode mode, size_t most = SIZE_MAX) const;
 
   // A dictionary, or the dictionary of a stream. Get gives the null object for anything else, so
   // that lookups can be chained.

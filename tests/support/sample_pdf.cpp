@@ -1,6 +1,9 @@
 #include "tests/support/sample_pdf.h"
 
 #include <fmt/core.h>
+#include <zlib.h>
+
+#include <stdexcept>
 
 namespace ravelo::test {
 
@@ -17,6 +20,18 @@ std::string PdfOfObjects(const std::vector<std::string>& objects, const std::str
 
 std::string StreamObject(const std::string& data, const std::string& entries) {
   return fmt::format("<< /Length {} {} >>\nstream\n{}\nendstream", data.size(), entries, data);
+}
+
+std::string Deflated(std::string_view data) {
+  uLongf size = compressBound(data.size());
+  std::string deflated(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), data.size(),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib cannot compress");
+  }
+  deflated.resize(size);
+  return deflated;
 }
 
 std::string SamplePdf(const std::vector<std::string>& page_texts, const std::string& page_entries) {

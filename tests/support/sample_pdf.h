@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ravelo::test {
@@ -10,6 +11,9 @@ namespace ravelo::test {
 std::string PdfOfObjects(const std::vector<std::string>& objects, const std::string& trailer = "");
 
 std::string StreamObject(const std::string& data, const std::string& entries = "");
+
+// The data as a /FlateDecode filter reads them.
+std::string Deflated(std::string_view data);
 
 // A letter-size page for each text. `page_entries` go into every page's dictionary.
 std::string SamplePdf(const std::vector<std::string>& page_texts,

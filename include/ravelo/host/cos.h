@@ -77,5 +77,6 @@ typedef struct CosTable {
   void (*CosArrayInsert)(CosObj array, ASInt32 index, CosObj value);
   void (*CosArrayRemoveNth)(CosObj array, ASInt32 index);
 
+  /* The data are decoded as they are read, so a reader that stops early never pays for the rest. */
   ASStm (*CosStreamOpenStm)(CosObj stream, CosStreamMode mode);
 } CosTable;
