@@ -162,6 +162,8 @@ ASFixed CosFixedValue(CosObj number) {
   return ToFixed(object.getNumericValue());
 }
 
+int64_t CosIntegerValue(CosObj integer) { return As(ot_integer, integer).getIntValue(); }
+
 ASAtom CosNameValue(CosObj name) { return AtomOf(As(ot_name, name).getName()); }
 
 const char* CosStringValue(CosObj string, size_t* size) {
@@ -233,6 +235,7 @@ void OfferCosRoutines(Tables& tables) {
   RAVELO_OFFER(tables.cos, CosNewArray);
   RAVELO_OFFER(tables.cos, CosNewStream);
   RAVELO_OFFER(tables.cos, CosFixedValue);
+  RAVELO_OFFER(tables.cos, CosIntegerValue);
   RAVELO_OFFER(tables.cos, CosNameValue);
   RAVELO_OFFER(tables.cos, CosStringValue);
   RAVELO_OFFER(tables.cos, CosDictGet);

@@ -25,10 +25,12 @@ class CosObject {
   bool IsNull() const { return type() == CosNull; }
   bool IsName() const { return type() == CosName; }
   bool IsString() const { return type() == CosString; }
+  bool IsInteger() const { return type() == CosInteger; }
   bool IsDict() const { return type() == CosDict; }
   bool IsArray() const { return type() == CosArray; }
   bool IsStream() const { return type() == CosStream; }
 
+  int64_t IntegerValue() const { return host::CosIntegerValue(handle_); }
   std::string NameValue() const;
   std::string StringValue() const;
   // At most `most` bytes; the host decodes no further than they reach.

@@ -54,6 +54,7 @@ RAVELO_ROUTINE(CosTable, CosNewDict);
 RAVELO_ROUTINE(CosTable, CosNewArray);
 RAVELO_ROUTINE(CosTable, CosNewStream);
 RAVELO_ROUTINE(CosTable, CosFixedValue);
+RAVELO_ROUTINE(CosTable, CosIntegerValue);
 RAVELO_ROUTINE(CosTable, CosNameValue);
 RAVELO_ROUTINE(CosTable, CosStringValue);
 RAVELO_ROUTINE(CosTable, CosDictGet);

@@ -96,13 +96,13 @@ PendingChanges::~PendingChanges() {
   if (outermost_) IgnoreHostError([&] { host::PDDocClearFlags(doc_, kPDDocChangesPending); });
 }
 
-bool ApplyWatermarkToPages(PDDoc doc, const CWatermarkParams& params, CosObject ocg,
+bool ApplyWatermarkToPages(PDDoc doc, const CWatermarkParams& params, CosObject ocg, bool pdf_a,
                            std::span<PagePlacementList> pages) {
   const CosDocument cos(doc);
   const HostPdeObject opacity = CreateWatermarkExtGState(cos, params.opacity);
   PDEGraphicState state = host::PDEDefaultGState();
   state.extGState = opacity.get();
-  UpdateOCProperties(cos, ocg);
+  UpdateOCProperties(cos, ocg, pdf_a);
 
   const PendingChanges changes(doc);
   std::exception_ptr failure;
@@ -110,7 +110,7 @@ bool ApplyWatermarkToPages(PDDoc doc, const CWatermarkParams& params, CosObject 
     constexpr int64_t kShare = kProgressAtEnd - kProgressAtDrawing;
     if (!params.ReportWatermarkProgress(kStageDrawing,
                                         kProgressAtDrawing + kShare * done++ / std::ssize(pages))) {
-      RemoveWatermarkOcg(cos);
+      RemoveWatermarkOcg(cos, pdf_a);
       for (const PagePlacementList& each : pages) UndoPagePlacements(each, doc, params.background);
       return false;
     }

@@ -22,8 +22,8 @@ class PendingChanges {
 
 // Registers the layer and draws. When the progress procedure says stop, both are undone and the
 // answer is false. A page that cannot be changed does not keep the others from being drawn; its
-// HostError is thrown at the end.
-bool ApplyWatermarkToPages(PDDoc doc, const CWatermarkParams& params, CosObject ocg,
+// HostError is thrown at the end. `pdf_a` is IsPdfA of the document.
+bool ApplyWatermarkToPages(PDDoc doc, const CWatermarkParams& params, CosObject ocg, bool pdf_a,
                            std::span<PagePlacementList> pages);
 
 }  // namespace ravelo

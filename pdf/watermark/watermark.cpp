@@ -101,7 +101,7 @@ CosObject CWatermark::AdoptForm(CosObject form, double opacity) const {
 // Draws the forms in their places; false when the placing or the drawing was stopped.
 bool CWatermark::FinishWatermark(const CWatermarkParams& params) {
   if (!pages_ || !params.ReportWatermarkProgress(kStageDrawing, kProgressAtDrawing)) return false;
-  return pages_->empty() || ApplyWatermarkToPages(context_.doc, params, ocg_, *pages_);
+  return pages_->empty() || ApplyWatermarkToPages(context_.doc, params, ocg_, pdf_a_, *pages_);
 }
 
 }  // namespace ravelo

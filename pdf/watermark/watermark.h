@@ -9,9 +9,9 @@ namespace ravelo {
 // a WMARK_E_ code, and may throw a HostError. No page changes before all is ready to be drawn.
 class CWatermark {
  public:
-  // `context` names the document.
-  CWatermark(const StampContext& context, CosObject piece_info)
-      : context_(context), cos_(context.doc), piece_info_(piece_info) {}
+  // `context` names the document; `pdf_a` is IsPdfA of it.
+  CWatermark(const StampContext& context, CosObject piece_info, bool pdf_a)
+      : context_(context), cos_(context.doc), piece_info_(piece_info), pdf_a_(pdf_a) {}
 
   Error PrepareTextWatermark(CTextWatermarkParams& params, TextRunCache& text_runs);
   Error PrepareImageWatermark(CImageWatermarkParams& params);
@@ -28,6 +28,7 @@ class CWatermark {
   StampContext context_;
   CosDocument cos_;
   CosObject piece_info_;
+  bool pdf_a_;
   CosObject ocg_;
   CosObject ocmd_;
   std::optional<std::vector<PagePlacementList>> pages_;  // None when the placing was stopped.

@@ -1,22 +1,12 @@
 #include "pdf/watermark/watermark_layer.h"
 
+#include <algorithm>
+
 namespace ravelo {
 namespace {
 
 constexpr Storage kIndirect = Storage::kIndirect;
 constexpr const char* kUsageEvents[] = {"View", "Print", "Export"};
-
-bool IsPdfA(const CosDocument& cos) {
-  constexpr std::string_view kIdentificationSchema = "http://www.aiim.org/pdfa/ns/id/";
-  bool found = false;
-  IgnoreHostError([&] {
-    const CosObject metadata = cos.Root().Get("Metadata");
-    if (!metadata.IsStream()) return;
-    const std::string packet = metadata.StreamBytes(kCosStreamDecoded);
-    found = packet.find(kIdentificationSchema) < packet.find('\0');
-  });
-  return found;
-}
 
 CosObject GetOrCreateDict(const CosDocument& cos, CosObject holder, const char* key) {
   if (holder.Get(key).IsNull()) holder.Put(key, cos.NewDict({}, kIndirect));
@@ -44,6 +34,27 @@ void RemoveLast(CosObject array) {
 
 }  // namespace
 
+// The identification stands at the start of the packet, so this reads no further than the stored
+// data's length and a little more: a packet that inflates far is never decoded whole.
+bool IsPdfA(const CosDocument& cos) {
+  constexpr std::string_view kIdentificationSchema = "http://www.aiim.org/pdfa/ns/id/";
+  constexpr int64_t kLengthUnknown = 10240;
+  constexpr int64_t kBeyondLength = 4096;
+  // A damaged file may claim any length; no real packet is stored in more.
+  constexpr int64_t kLongestStored = 32 << 20;
+  bool found = false;
+  IgnoreHostError([&] {
+    const CosObject metadata = cos.Root().Get("Metadata");
+    if (!metadata.IsStream()) return;
+    const CosObject length = metadata.Get("Length");
+    const int64_t stored = length.IsInteger() ? length.IntegerValue() : kLengthUnknown;
+    const int64_t most = std::clamp<int64_t>(stored, 0, kLongestStored) + kBeyondLength;
+    const std::string packet = metadata.StreamBytes(kCosStreamDecoded, most);
+    found = packet.find(kIdentificationSchema) < packet.find('\0');
+  });
+  return found;
+}
+
 CosObject CreateWatermarkOcg(const CosDocument& cos, bool background, bool print_on, bool view_on) {
   const auto usage = [&](const char* key, const char* value) {
     return cos.NewDict({{key, cos.NewName(value, kIndirect)}}, kIndirect);
@@ -63,23 +74,23 @@ CosObject CreateWatermarkOcmd(const CosDocument& cos, CosObject ocg) {
   return cos.NewDict({{"OCGs", ocg}, {"Type", cos.NewName("OCMD", kIndirect)}}, kIndirect);
 }
 
-void UpdateOCProperties(const CosDocument& cos, CosObject ocg) {
+void UpdateOCProperties(const CosDocument& cos, CosObject ocg, bool pdf_a) {
   const CosObject properties = GetOrCreateDict(cos, cos.Root(), "OCProperties");
   GetOrCreateArray(cos, properties, "OCGs").Append(ocg);
   const CosObject configuration = GetOrCreateDict(cos, properties, "D");
   GetOrCreateArray(cos, configuration, "ON").Append(ocg);
 
   // PDF/A wants each configuration named, and allows no usage applications.
-  if (IsPdfA(cos)) return configuration.Put("Name", cos.NewString("Default"));
+  if (pdf_a) return configuration.Put("Name", cos.NewString("Default"));
   const CosObject applications = GetOrCreateArray(cos, configuration, "AS");
   for (const char* event : kUsageEvents) AddUsageApplication(cos, applications, event, ocg);
 }
 
-void RemoveWatermarkOcg(const CosDocument& cos) {
+void RemoveWatermarkOcg(const CosDocument& cos, bool pdf_a) {
   const CosObject properties = cos.Root().Get("OCProperties");
   RemoveLast(properties.Get("OCGs"));
   RemoveLast(properties.Get("D").Get("ON"));
-  if (IsPdfA(cos)) return;
+  if (pdf_a) return;
   for (size_t i = 0; i < std::size(kUsageEvents); ++i) RemoveLast(properties.Get("D").Get("AS"));
 }
 

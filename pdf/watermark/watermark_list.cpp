@@ -4,6 +4,7 @@
 
 #include "pdf/watermark/piece_info.h"
 #include "pdf/watermark/watermark.h"
+#include "pdf/watermark/watermark_layer.h"
 
 namespace ravelo {
 
@@ -12,7 +13,8 @@ Error WatermarkList::AddWatermark(PDDoc doc, uint32_t type, CWatermarkParams& pa
     if (piece_info_.IsNull()) {
       piece_info_ = CreateWatermarkPieceInfo(CosDocument(doc), params.settingsText);
     }
-    CWatermark watermark({doc, result_path_}, piece_info_);
+    if (!pdf_a_) pdf_a_ = IsPdfA(CosDocument(doc));
+    CWatermark watermark({doc, result_path_}, piece_info_, *pdf_a_);
     if (type == kImageWatermark) {
       return watermark.PrepareImageWatermark(dynamic_cast<CImageWatermarkParams&>(params));
     }

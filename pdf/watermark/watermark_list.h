@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,7 @@ class WatermarkList {
  private:
   std::u16string result_path_;
   CosObject piece_info_;
+  std::optional<bool> pdf_a_;  // Whether the document is PDF/A, known from the first watermark on.
   TextRunCache text_runs_;
 };
 

@@ -72,6 +72,27 @@ TEST_F(Layer, AnArchivalDocumentGetsANamedConfigurationWithoutUsage) {
   EXPECT_THAT(PdfSource(kOut), HasSubstr("/Name (Default)"));
 }
 
+TEST_F(Layer, OnlyTheStartOfThePacketTellsAnArchivalDocument) {
+  const std::string mark = "<x xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'/>";
+  const std::string far = std::string(100'000, ' ') + mark;
+  const std::pair<std::string, bool> cases[] = {
+      {StreamObject(Deflated(mark), "/Filter /FlateDecode"), true},
+      // Past the stored length and 4096 bytes more.
+      {StreamObject(Deflated(far), "/Filter /FlateDecode"), false},
+      {StreamObject(std::string(1, '\0') + mark), false},
+      {"<< /Type /Metadata >>", false},
+  };
+  for (const auto& [metadata, archival] : cases) {
+    const PdfDocument document = Open("in.pdf", PagesPdf("", {""}, "/Metadata 4 0 R", {metadata}));
+    WatermarkList list;
+    for (int i = 0; i < 2; ++i) {
+      WatermarkHandle flag = Flag();
+      ASSERT_EQ(ApplyWatermark(document.get(), flag, &list), kWatermarkDone);
+    }
+    EXPECT_EQ(LayerEntries(document), (std::vector{2, 2, archival ? 0 : 6})) << metadata.size();
+  }
+}
+
 TEST_F(Layer, ProgressIsReported) {
   WatermarkHandle text = Text(u"a", 12);
   Progress progress{.stop_at = 3100};

@@ -60,6 +60,7 @@ typedef struct CosTable {
 
   /* Of an integer or a real number. */
   ASFixed (*CosFixedValue)(CosObj number);
+  int64_t (*CosIntegerValue)(CosObj integer);
   ASAtom (*CosNameValue)(CosObj name);
   /* Valid until the thread's next call of this routine. */
   const char* (*CosStringValue)(CosObj string, size_t* size);
