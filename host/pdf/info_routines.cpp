@@ -1,6 +1,4 @@
 // Document information, which lives in a dictionary and often in an XMP packet too.
-#include <qpdf/Pl_String.hh>
-
 #include "host/pdf/document.h"
 #include "host/pdf/tables.h"
 #include "host/pdf/xmp_packet.h"
@@ -10,12 +8,11 @@ namespace {
 
 using Object = QPDFObjectHandle;
 
+// A packet too large to read counts as one that cannot be read.
 std::string PacketBytes(QPDF& pdf) {
   Object metadata = pdf.getRoot().getKey("/Metadata");
-  std::string bytes;
-  Pl_String out("metadata", nullptr, bytes);
-  if (metadata.isStream()) metadata.pipeStreamData(&out, nullptr, 0, qpdf_dl_specialized);
-  return bytes;
+  if (!metadata.isStream()) return {};
+  return DecodePacket(metadata).value_or("");
 }
 
 std::string InfoValue(QPDF& pdf, const std::string& key) {

@@ -6,6 +6,7 @@
 #include "host/pdf/errors.h"
 #include "host/pdf/reading.h"
 #include "host/pdf/revision4.h"
+#include "host/pdf/xmp_packet.h"
 #include "platform/deep_stack.h"
 #include "platform/file_replacement.h"
 #include "platform/last_error.h"
@@ -119,6 +120,17 @@ void SetSecurityAndVersion(QPDFWriter& writer, QPDF& pdf, const Security& securi
   pdf.getRoot().removeKey("/Version");
 }
 
+// qpdf writes metadata streams decoded, for tools that know nothing of PDF; a bomb among them is
+// written as it is stored.
+void KeepHugePacketsStored(QPDF& pdf) {
+  for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+    if (!object.isStream() || !object.getDict().isDictionaryOfType("/Metadata")) continue;
+    if (object.getDict().hasKey("/Filter") && !DecodePacket(object)) {
+      object.setFilterOnWrite(false);
+    }
+  }
+}
+
 void Write(QPDF& pdf, const Security& security, const std::u16string& path,
            const WriteOptions& options) {
   FileReplacement file(path);
@@ -127,6 +139,7 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
 
   // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
   pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  KeepHugePacketsStored(pdf);
   QPDFWriter writer(pdf);
   writer.setOutputPipeline(&outlet);
   writer.setDecodeLevel(qpdf_dl_none);

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "host/pdf/streams.h"
+
 namespace ravelo::pdfhost {
 namespace {
 
@@ -117,6 +119,13 @@ void Add(pugi::xml_node rdf, const Property& property, const std::string& value)
 }
 
 }  // namespace
+
+std::optional<std::string> DecodePacket(QPDFObjectHandle stream) {
+  std::string bytes;
+  DecodeStreamPart(std::move(stream), qpdf_dl_all, 0, kLargestPacket + 1, bytes);
+  if (bytes.size() > kLargestPacket) return std::nullopt;
+  return bytes;
+}
 
 XmpPacket::XmpPacket(std::string_view bytes) {
   if (!xml_.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_pi)) return;

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <pugixml.hpp>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <string_view>
 
 namespace ravelo::pdfhost {
+
+// No real document's packet comes near this. One that decodes to more is a bomb: it is never read
+// or expanded, and a save keeps it as it is stored.
+inline constexpr size_t kLargestPacket = 32 << 20;
+
+// The decoded bytes of a metadata stream, or none when they are more than kLargestPacket.
+std::optional<std::string> DecodePacket(QPDFObjectHandle stream);
 
 // An XMP packet, read and changed through the keys of the information dictionary ("Title",
 // "Author", ...). Texts are UTF-8. Whatever else the packet holds stays as it is.

@@ -21,13 +21,15 @@ constexpr char kPacket[] = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
 
 class Information : public Converting {
  protected:
-  static void WriteDescribedSource(const std::string& packet = kPacket) {
+  // The packet as the file stores it, under these further entries of its stream.
+  static void WriteDescribedSource(const std::string& packet = kPacket,
+                                   const std::string& entries = "") {
     Write("in.pdf",
           PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R /PageLayout /OneColumn "
                         "/ViewerPreferences << /Direction /R2L >> >>",
                         "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] >>",
-                        StreamObject(packet, "/Type /Metadata /Subtype /XML"),
+                        StreamObject(packet, "/Type /Metadata /Subtype /XML " + entries),
                         "<< /Title (Secret title) /Company (Secret firm) /Trapped /False "
                         "/Producer (Old producer) >>"},
                        "/Info 5 0 R"));
@@ -73,6 +75,21 @@ TEST_F(Information, AStripTakesAwayAPacketThatIsTooDeepToRead) {
   }
   WriteDescribedSource(packet.insert(packet.find("Secret title"), nest));
   EXPECT_THAT(Apply("[General]\nbDoNotAddDocuInfo=1"), Not(HasSubstr("Secret")));
+}
+
+TEST_F(Information, APacketThatInflatesFarIsKeptAsItIsStored) {
+  std::string packet = kPacket;
+  const std::string stored =
+      Deflated(packet.insert(packet.find("<?xpacket end"), std::string(33 << 20, ' ')));
+  WriteDescribedSource(stored, "/Filter /FlateDecode");
+  for (const char* ini : {"", "[Document Info]\nTitle=New title"}) {
+    const std::string result = (Apply(ini), Read(kResult));
+    EXPECT_LT(result.size(), 1 << 20) << ini;
+    EXPECT_NE(result.find(stored), std::string::npos) << ini;
+  }
+  EXPECT_THAT(RunProgram({"pdfinfo", kResult}).out, ContainsRegex("Title: +New title\n"));
+  // Like any packet that cannot be read, it goes with a strip.
+  EXPECT_THAT(Apply("[General]\nbDoNotAddDocuInfo=1"), Not(HasSubstr("/Metadata")));
 }
 
 TEST_F(Information, DefaultOpenOptionsReplaceTheDocumentsOwn) {
