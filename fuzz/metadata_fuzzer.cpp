@@ -21,7 +21,7 @@ namespace ravelo {
 namespace {
 
 constexpr uint8_t kBombPadding = 16;
-constexpr size_t kBombBlanks = 33 << 20;
+constexpr size_t kBombBlanks = 17 << 20;
 
 std::string MetadataObject(std::string_view bytes) {
   const uint8_t padding = bytes.empty() ? UINT8_MAX : static_cast<uint8_t>(bytes[0]);

@@ -1,11 +1,14 @@
 #include "host/pdf/writing.h"
 
+#include <algorithm>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
+#include <vector>
 
 #include "host/pdf/errors.h"
 #include "host/pdf/reading.h"
 #include "host/pdf/revision4.h"
+#include "host/pdf/streams.h"
 #include "host/pdf/xmp_packet.h"
 #include "platform/deep_stack.h"
 #include "platform/file_replacement.h"
@@ -120,13 +123,25 @@ void SetSecurityAndVersion(QPDFWriter& writer, QPDF& pdf, const Security& securi
   pdf.getRoot().removeKey("/Version");
 }
 
-// qpdf writes metadata streams decoded, for tools that know nothing of PDF; a bomb among them is
-// written as it is stored.
-void KeepHugePacketsStored(QPDF& pdf) {
-  for (QPDFObjectHandle& object : pdf.getAllObjects()) {
-    if (!object.isStream() || !object.getDict().isDictionaryOfType("/Metadata")) continue;
-    if (object.getDict().hasKey("/Filter") && !DecodePacket(object)) {
-      object.setFilterOnWrite(false);
+// qpdf writes metadata streams decoded, for tools that know nothing of PDF. Together they grow by
+// no more than the largest packet, the document's own first; the others are written as stored.
+void LimitDecodedPackets(QPDF& pdf) {
+  std::vector<QPDFObjectHandle> objects = pdf.getAllObjects();
+  const QPDFObjGen own = pdf.getRoot().getKey("/Metadata").getObjGen();
+  std::stable_partition(objects.begin(), objects.end(),
+                        [&](auto& object) { return object.getObjGen() == own; });
+  size_t room = kLargestPacket;
+  std::string packet;
+  for (QPDFObjectHandle& stream : objects) {
+    if (!stream.isStream() || !stream.getDict().isDictionaryOfType("/Metadata") ||
+        !stream.getDict().hasKey("/Filter") || !stream.getFilterOnWrite()) {
+      continue;
+    }
+    DecodeStreamPart(stream, qpdf_dl_all, 0, room + 1, packet);
+    if (packet.size() > room) {
+      stream.setFilterOnWrite(false);
+    } else {
+      room -= packet.size();
     }
   }
 }
@@ -139,7 +154,7 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
 
   // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
   pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
-  KeepHugePacketsStored(pdf);
+  LimitDecodedPackets(pdf);
   QPDFWriter writer(pdf);
   writer.setOutputPipeline(&outlet);
   writer.setDecodeLevel(qpdf_dl_none);

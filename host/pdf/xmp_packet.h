@@ -10,7 +10,7 @@ namespace ravelo::pdfhost {
 
 // No real document's packet comes near this. One that decodes to more is a bomb: it is never read
 // or expanded, and a save keeps it as it is stored.
-inline constexpr size_t kLargestPacket = 32 << 20;
+inline constexpr size_t kLargestPacket = 16 << 20;
 
 // The decoded bytes of a metadata stream, or none when they are more than kLargestPacket.
 std::optional<std::string> DecodePacket(QPDFObjectHandle stream);

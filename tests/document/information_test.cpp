@@ -80,7 +80,7 @@ TEST_F(Information, AStripTakesAwayAPacketThatIsTooDeepToRead) {
 TEST_F(Information, APacketThatInflatesFarIsKeptAsItIsStored) {
   std::string packet = kPacket;
   const std::string stored =
-      Deflated(packet.insert(packet.find("<?xpacket end"), std::string(33 << 20, ' ')));
+      Deflated(packet.insert(packet.find("<?xpacket end"), std::string(17 << 20, ' ')));
   WriteDescribedSource(stored, "/Filter /FlateDecode");
   for (const char* ini : {"", "[Document Info]\nTitle=New title"}) {
     const std::string result = (Apply(ini), Read(kResult));

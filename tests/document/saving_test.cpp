@@ -40,6 +40,27 @@ TEST_F(Saving, AResultIsLinearizedUnlessTheSetSaysNo) {
   EXPECT_FALSE(Holds(kResult, "/Linearized"));
 }
 
+TEST_F(Saving, MetadataGrowsBySixteenMegabytesAtMost) {
+  const auto packet = [](char mark, size_t size) {
+    std::string bytes(size, ' ');
+    bytes.replace(0, 9, std::string(9, mark));
+    return StreamObject(Deflated(bytes), "/Type /Metadata /Filter /FlateDecode");
+  };
+  // The document's own packet comes last, and is decoded first.
+  std::vector<std::string> objects = OnePage("/Metadata 7 0 R /Others [4 0 R 5 0 R 6 0 R]");
+  for (const char mark : {'a', 'b', 'c'}) objects.push_back(packet(mark, 7 << 20));
+  objects.push_back(packet('o', 1000));
+  Write("in.pdf", PdfOfObjects(objects));
+  ASSERT_EQ(Convert("").status, 0);
+  const std::string result = Read(kResult);
+  EXPECT_GT(result.size(), 14u << 20);
+  EXPECT_LT(result.size(), 15u << 20);
+  for (const char* mark : {"ooooooooo", "aaaaaaaaa", "bbbbbbbbb"})
+    EXPECT_TRUE(Holds(kResult, mark));
+  EXPECT_FALSE(Holds(kResult, "ccccccccc"));
+  EXPECT_TRUE(IsSoundPdf(kResult));
+}
+
 TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
   std::vector<std::string> chain = OnePage("/Chain 4 0 R");
   for (int next = 5; next < 60'000; ++next) {
