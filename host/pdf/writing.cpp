@@ -124,7 +124,8 @@ void SetSecurityAndVersion(QPDFWriter& writer, QPDF& pdf, const Security& securi
 }
 
 // qpdf writes metadata streams decoded, for tools that know nothing of PDF. Together they grow by
-// no more than the largest packet, the document's own first; the others are written as stored.
+// no more than the largest packet, the document's own first. The others, and those that cannot be
+// decoded without loss, are written as they are stored.
 void LimitDecodedPackets(QPDF& pdf) {
   std::vector<QPDFObjectHandle> objects = pdf.getAllObjects();
   const QPDFObjGen own = pdf.getRoot().getKey("/Metadata").getObjGen();
@@ -137,8 +138,8 @@ void LimitDecodedPackets(QPDF& pdf) {
         !stream.getDict().hasKey("/Filter") || !stream.getFilterOnWrite()) {
       continue;
     }
-    DecodeStreamPart(stream, qpdf_dl_all, 0, room + 1, packet);
-    if (packet.size() > room) {
+    const bool lossless = DecodeStreamPart(stream, qpdf_dl_specialized, 0, room + 1, packet);
+    if (!lossless || packet.size() > room) {
       stream.setFilterOnWrite(false);
     } else {
       room -= packet.size();

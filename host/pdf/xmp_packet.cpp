@@ -122,7 +122,7 @@ void Add(pugi::xml_node rdf, const Property& property, const std::string& value)
 
 std::optional<std::string> DecodePacket(QPDFObjectHandle stream) {
   std::string bytes;
-  DecodeStreamPart(std::move(stream), qpdf_dl_all, 0, kLargestPacket + 1, bytes);
+  DecodeStreamPart(std::move(stream), qpdf_dl_specialized, 0, kLargestPacket + 1, bytes);
   if (bytes.size() > kLargestPacket) return std::nullopt;
   return bytes;
 }

@@ -33,7 +33,7 @@ class CosObject {
   int64_t IntegerValue() const { return host::CosIntegerValue(handle_); }
   std::string NameValue() const;
   std::string StringValue() const;
-  // At most `most` bytes; the host decodes no further than they reach.
+  // At most `most` bytes, and the host decodes little more than those.
   std::string StreamBytes(CosStreamMode mode, size_t most = SIZE_MAX) const;
 
   // A dictionary, or the dictionary of a stream. Get gives the null object for anything else, so
