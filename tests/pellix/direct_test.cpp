@@ -55,8 +55,18 @@ TEST_F(DirectTest, AnXpsPictureWithAColorProfileIsDrawn) {
 TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
   setenv("GS_OPTIONS", "-dNOSAFER", 1);
   const std::string here = std::filesystem::current_path();
+  // The second document names a page that is stored under another name.
   std::string broken_page = SampleXps({"First", "Second"});
-  broken_page.replace(broken_page.rfind("Second.fpage\""), 6, "Absent");
+  for (size_t at = 0; (at = broken_page.find("Second.fpage", at)) != std::string::npos;) {
+    broken_page.replace(at, 6, "Absent");
+  }
+  // A page whose markup inflates far, and a picture of too many pixels that only declares them.
+  const std::string vast_page =
+      SampleXps({"First"}, false, {{"vast.fpage", std::string(33 << 20, ' ')}});
+  const std::string vast_picture = SampleXps(
+      {"First"}, false,
+      {{"a.PNG",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x27\x10\0\0\x23\x28\x08\x02\0\0\0", 29)}});
   Write("plain.pdf", SamplePdf({"Secret"}));
   const struct {
     const char* name;
@@ -74,6 +84,8 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
       {"a.eps", "", "empty"},
       {"a.xps", "nonsense", "not a readable XPS file"},
       {"a.xps", broken_page, "not a readable XPS file"},
+      {"a.xps", vast_page, "a part too large to draw (vast.fpage: more than 32 MB)"},
+      {"a.xps", vast_picture, "a picture too large to draw (a.PNG: 10000 by 9000 pixels)"},
       {"a.eml", "nonsense", "not a mail message"},
       {"a.eml", "Subject: a\nContent-Type: application/pkcs7-mime\n\nxyz", "encrypted"},
       {"a.eml", "Subject: a\nContent-Type: application/rtf\n\n{\\rtf1 a}", "only as RTF"},

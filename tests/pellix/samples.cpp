@@ -19,17 +19,35 @@ std::string LittleEndian(size_t value, int size) {
   return bytes;
 }
 
+std::string Deflated(const std::string& data) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
+               Z_DEFAULT_STRATEGY);
+  std::string deflated(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = data.size();
+  stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  stream.avail_out = deflated.size();
+  deflate(&stream, Z_FINISH);
+  deflated.resize(stream.total_out);
+  deflateEnd(&stream);
+  return deflated;
+}
+
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& files) {
+  constexpr int kDeflate = 8;
   std::string entries;
   std::string directory;
   for (const auto& [name, data] : files) {
+    const std::string deflated = Deflated(data);
     const std::string description =
-        LittleEndian(20, 10) +
+        LittleEndian(20, 4) + LittleEndian(kDeflate, 2) + LittleEndian(0, 4) +
         LittleEndian(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()), 4) +
-        LittleEndian(data.size(), 4) + LittleEndian(data.size(), 4) + LittleEndian(name.size(), 4);
+        LittleEndian(deflated.size(), 4) + LittleEndian(data.size(), 4) +
+        LittleEndian(name.size(), 4);
     directory += fmt::format("PK\1\2{}{}{}{}{}", LittleEndian(20, 2), description,
                              LittleEndian(0, 10), LittleEndian(entries.size(), 4), name);
-    entries += fmt::format("PK\3\4{}{}{}", description, name, data);
+    entries += fmt::format("PK\3\4{}{}{}", description, name, deflated);
   }
   return entries + directory + "PK\5\6" + LittleEndian(0, 4) + LittleEndian(files.size(), 2) +
          LittleEndian(files.size(), 2) + LittleEndian(directory.size(), 4) +
@@ -43,7 +61,8 @@ std::string SamplePostScript(const std::string& text) {
       "%!PS\n/Helvetica 24 selectfont 1 0 0 setrgbcolor 72 700 moveto ({}) show showpage\n", text);
 }
 
-std::string SampleXps(const std::vector<std::string>& texts, bool open_xps) {
+std::string SampleXps(const std::vector<std::string>& texts, bool open_xps,
+                      const std::vector<std::pair<std::string, std::string>>& more_parts) {
   const char* schema = open_xps ? "http://schemas.openxps.org/oxps/v1.0"
                                 : "http://schemas.microsoft.com/xps/2005/06";
   std::vector<std::pair<std::string, std::string>> parts = {
@@ -67,6 +86,7 @@ std::string SampleXps(const std::vector<std::string>& texts, bool open_xps) {
   }
   parts.emplace_back("all.fdseq",
                      "<FixedDocumentSequence>" + documents + "</FixedDocumentSequence>");
+  parts.insert(parts.end(), more_parts.begin(), more_parts.end());
   return Zip(parts);
 }
 

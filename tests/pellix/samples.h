@@ -3,14 +3,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravelo::test {
 
 std::string SamplePostScript(const std::string& text);
 
-// A document of one page for each text, 6 by 3 inches with a blue square at the top left.
-std::string SampleXps(const std::vector<std::string>& texts, bool open_xps = false);
+// A document of one page for each text, 6 by 3 inches with a blue square at the top left, and
+// more parts that no page refers to. Every part is deflated.
+std::string SampleXps(const std::vector<std::string>& texts, bool open_xps = false,
+                      const std::vector<std::pair<std::string, std::string>>& more_parts = {});
 
 std::string SampleMsg(const std::string& subject, const std::string& body);
 

@@ -7,7 +7,7 @@
 
 #include "companions/pellix/common/glib_owner.h"
 #include "companions/pellix/common/helper.h"
-#include "companions/pellix/xps/pictures.h"
+#include "companions/pellix/xps/package.h"
 
 namespace ravelo::pellix {
 namespace {
@@ -39,7 +39,7 @@ void DrawPage(GXPSPage* page, cairo_surface_t* surface) {
 }
 
 void ConvertXps(const std::string& source) {
-  const Owned<GFile> file(g_file_new_for_path(WithLoadablePictures(source).c_str()));
+  const Owned<GFile> file(g_file_new_for_path(CheckedPackage(source).c_str()));
   const Owned<GXPSFile> xps(Checked(gxps_file_new, file.get()));
   const Owned<cairo_surface_t, cairo_surface_destroy> surface(
       cairo_pdf_surface_create(kResultName, 1, 1));

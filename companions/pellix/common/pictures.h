@@ -1,0 +1,26 @@
+// Pictures that a helper hands to a library that decodes them whole, and so must size first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace ravelo::pellix {
+
+// Decoded, a picture takes several times its pixels in memory on its way into a PDF. A page of A3
+// at 600 dpi stays within this; a picture past it is not decoded.
+constexpr int64_t kMostPixels = 80'000'000;
+
+struct PictureHeader {
+  int format;  // Leptonica's code.
+  int width;
+  int height;
+
+  int64_t pixels() const { return int64_t{width} * height; }
+};
+
+// What the header says of a picture of pixels (PNG, JPEG, GIF, TIFF, BMP, WebP). None for other
+// bytes, and for a header that gives no sound size.
+std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
+
+}  // namespace ravelo::pellix
