@@ -89,6 +89,8 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
       {"a.eml", "nonsense", "not a mail message"},
       {"a.eml", "Subject: a\nContent-Type: application/pkcs7-mime\n\nxyz", "encrypted"},
       {"a.eml", "Subject: a\nContent-Type: application/rtf\n\n{\\rtf1 a}", "only as RTF"},
+      {"a.eml", "Subject: a\n\n" + std::string(33 << 20, 'a'),
+       "more than 32 MB, too long to lay out"},
       {"a.msg", "nonsense", "not a readable .msg file"},
   };
   Write("out.pdf", "earlier");

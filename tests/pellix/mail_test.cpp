@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <sys/socket.h>
 
+#include "companions/pellix/mail/picture.h"
 #include "platform/waiting.h"
 #include "tests/pellix/pellix_test.h"
 #include "tests/pellix/samples.h"
@@ -18,6 +19,21 @@ using MailTest = PellixTest;
 // A PNG of one green pixel.
 constexpr char kGreenPng[] =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNg+M8AAAICAQB7CYF4AAAAAElFTkSuQmCC";
+
+// The first bytes of a PNG that declares this many pixels; nothing of its pixels follows.
+std::string PngHeader(uint32_t width, uint32_t height) {
+  std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const uint32_t size : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(size >> shift);
+  }
+  return header + std::string("\x08\x02\0\0\0", 5);
+}
+
+std::string QuotedPrintable(std::string_view bytes) {
+  std::string text;
+  for (const unsigned char byte : bytes) text += fmt::format("={:02X}", byte);
+  return text;
+}
 
 int CountPixels(const Picture& picture, Color color) {
   int count = 0;
@@ -85,6 +101,46 @@ Forwarded words
   }
   EXPECT_NEAR(CountPixels(Render("out.pdf", 1, 96), {0, 255, 0}), 80 * 80, 400);
   EXPECT_TRUE(PdfSource("out.pdf").find("(https://a.test/x)") != std::string::npos);
+}
+
+TEST_F(MailTest, APictureTooLargeToShowIsLeftOutWithAWord) {
+  Write("a.eml", fmt::format(R"(Subject: Vast
+Content-Type: multipart/related; boundary=R
+
+--R
+Content-Type: text/html
+
+<p>Before <img src="cid:vast"> after</p>
+--R
+Content-Type: image/png
+Content-ID: <vast>
+Content-Transfer-Encoding: quoted-printable
+
+{}
+--R--
+)",
+                             QuotedPrintable(PngHeader(20000, 20000))));
+  ASSERT_TRUE(Convert("a.eml"));
+  EXPECT_THAT(PdfText("out.pdf"),
+              HasSubstr("Before [a picture of 20000 by 20000 pixels, too large to show] after"));
+}
+
+// A mail may name one picture any number of times, and each time the page carries it whole.
+TEST(PagePicturesTest, APageCarriesPicturesWithinItsBounds) {
+  using pellix::PagePictures;
+  PagePictures pictures;
+  EXPECT_THAT(pictures.Element(PngHeader(9000, 9000), 0), HasSubstr("9000 by 9000 pixels"));
+  const std::string large = PngHeader(8000, 8000);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_THAT(pictures.Element(large, 0), HasSubstr(R"(width="620" height="620")"));
+  }
+  EXPECT_THAT(pictures.Element(large, 0), HasSubstr("too large together"));
+
+  PagePictures others;
+  const std::string heavy = PngHeader(1, 1).append(pellix::kMostPictureBytes / 4 - 64, '\0');
+  for (int i = 0; i < 4; ++i) EXPECT_THAT(others.Element(heavy, 0), HasSubstr("<img"));
+  EXPECT_THAT(others.Element(heavy, 0), HasSubstr("too large together"));
+  EXPECT_EQ(others.Element("GIF", 0), "");
 }
 
 TEST_F(MailTest, AMsgFileKeepsItsLettersAndLongLinesWrap) {

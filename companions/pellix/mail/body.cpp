@@ -1,7 +1,10 @@
 #include "companions/pellix/mail/body.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -31,19 +34,33 @@ bool IsRichText(GMimeObject* part) {
   return HasType(part, "application", "rtf") || HasType(part, "text", "rtf");
 }
 
-std::string BytesOf(GMimeObject* part) {
+// Decoded, a part is never larger than it is stored, so one stored larger than `most` is left as it
+// is.
+std::optional<std::string> BytesOf(GMimeObject* part, int64_t most) {
   GMimeDataWrapper* content =
       GMIME_IS_PART(part) ? g_mime_part_get_content(GMIME_PART(part)) : nullptr;
   if (!content) return "";
+  if (g_mime_stream_length(g_mime_data_wrapper_get_stream(content)) > most) return std::nullopt;
   const Owned<GMimeStream> stream(g_mime_stream_mem_new());
   g_mime_data_wrapper_write_to_stream(content, stream.get());
   const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
-  return {bytes->data, bytes->data + bytes->len};
+  return std::string(bytes->data, bytes->data + bytes->len);
+}
+
+// The office suite would take far longer than it is given to lay out more.
+std::string TextBytesOf(GMimeObject* part) {
+  constexpr int64_t kLongestText = 32 << 20;
+  std::optional<std::string> bytes = BytesOf(part, kLongestText);
+  if (!bytes) {
+    throw std::runtime_error(fmt::format(
+        "the message has a text of more than {} MB, too long to lay out", kLongestText >> 20));
+  }
+  return *std::move(bytes);
 }
 
 // Mail often declares no character set, or a wrong one.
 std::string TextOf(GMimeObject* part) {
-  const std::string bytes = BytesOf(part);
+  const std::string bytes = TextBytesOf(part);
   const char* declared = g_mime_object_get_content_type_parameter(part, "charset");
   const char* charset = declared ? g_mime_charset_iconv_name(declared) : "UTF-8";
   // What is called Latin-1 is nearly always its superset with the typographic quotes.
@@ -125,7 +142,7 @@ class BodyReader {
 
     others_.push_back(part);
     if ((!IsAttached(part) || IsNamedInRichText(part)) && !shown_.contains(part)) {
-      const std::string picture = PictureElement(BytesOf(part), 0);
+      const std::string picture = pictures_.Element(PictureBytesOf(part), 0);
       if (!picture.empty() && shown_.insert(part).second) body_.html += "<p>" + picture + "</p>\n";
     }
   }
@@ -138,35 +155,45 @@ class BodyReader {
   // The richest form comes last.
   void ShowBestOf(const std::vector<GMimeObject*>& forms) {
     for (GMimeObject* form : forms) {
-      if (IsRichText(form)) rich_text_ = BytesOf(form);
+      if (IsRichText(form)) rich_text_ = TextBytesOf(form);
     }
     const auto best = std::find_if(forms.rbegin(), forms.rend(), [](GMimeObject* form) {
-      return GMIME_IS_MULTIPART(form) || (IsText(form) && !BytesOf(form).empty());
+      return GMIME_IS_MULTIPART(form) || (IsText(form) && !TextBytesOf(form).empty());
     });
     if (best != forms.rend()) return Show(*best);
     for (GMimeObject* form : forms) Show(form);
   }
 
   void ShowText(GMimeObject* part) {
-    const auto find_picture = [this](const std::string& source) { return FindPicture(source); };
+    const auto find_picture = [this](const std::string& source, int wanted_width) {
+      return FindPicture(source, wanted_width);
+    };
     body_.html += HasType(part, "text", "html")
                       ? "<div>" + SafeHtml(TextOf(part), find_picture) + "</div>\n"
                       : "<pre>" + Escape(TextOf(part)) + "</pre>\n";
   }
 
-  std::string FindPicture(const std::string& source) {
+  std::string FindPicture(const std::string& source, int wanted_width) {
     if (source.starts_with("data:")) {
       gsize size = 0;
       const Owned<guchar, g_free> bytes(g_base64_decode(&source[source.find(',') + 1], &size));
-      return {bytes.get(), bytes.get() + size};
+      return pictures_.Element({reinterpret_cast<const char*>(bytes.get()), size}, wanted_width);
     }
     const OwnedText unescaped(g_uri_unescape_string(source.c_str(), nullptr));
     auto found = named_.find(source);
     if (found == named_.end() && unescaped) found = named_.find(unescaped.get());
     if (found == named_.end()) return "";
-    std::string bytes = BytesOf(found->second);
-    if (!PictureElement(bytes, 0).empty()) shown_.insert(found->second);
-    return bytes;
+    std::string picture = pictures_.Element(PictureBytesOf(found->second), wanted_width);
+    if (!picture.empty()) shown_.insert(found->second);
+    return picture;
+  }
+
+  // Each part is decoded once, however often it is named. One too large to be shown at all stays
+  // as it is, and so is named among the attachments.
+  const std::string& PictureBytesOf(GMimeObject* part) {
+    auto [found, is_new] = pictures_bytes_.try_emplace(part);
+    if (is_new) found->second = BytesOf(part, kMostPictureBytes).value_or("");
+    return found->second;
   }
 
   Body body_;
@@ -175,6 +202,8 @@ class BodyReader {
   std::map<std::string, GMimeObject*> named_;
   std::vector<GMimeObject*> others_;
   std::set<GMimeObject*> shown_;
+  std::map<GMimeObject*, std::string> pictures_bytes_;
+  PagePictures pictures_;
 };
 
 }  // namespace

@@ -142,8 +142,8 @@ class Rewriter {
   }
 
   void WritePicture(const xmlNode* element) {
-    const std::string picture = PictureElement(find_picture_(Attribute(element, "src")),
-                                               Pixels(Attribute(element, "width")));
+    const std::string picture =
+        find_picture_(Attribute(element, "src"), Pixels(Attribute(element, "width")));
     const std::string description = Attribute(element, "alt");
     html_ += picture.empty() && !description.empty() ? '[' + Escape(description) + ']' : picture;
   }

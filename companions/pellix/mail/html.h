@@ -10,8 +10,9 @@ namespace ravelo::pellix {
 
 std::string Escape(std::string_view text);
 
-// Gives the bytes of the picture that an <img> names, or none.
-using PictureFinder = std::function<std::string(const std::string& source)>;
+// Gives the element that shows the picture an <img> names, as wide as it asks (0: as it is), or
+// none.
+using PictureFinder = std::function<std::string(const std::string& source, int wanted_width)>;
 
 // The body of a UTF-8 document. Links to the web and to mail addresses stay, as nothing follows
 // them.

@@ -7,11 +7,15 @@
 #include <cmath>
 
 #include "companions/pellix/common/glib_owner.h"
+#include "companions/pellix/common/pictures.h"
 
 namespace ravelo::pellix {
 namespace {
 
 constexpr double kTextHeight = 880;
+// The office suite holds every picture of a page decoded at once. This is a dozen photographs from
+// a telephone's camera.
+constexpr int64_t kMostPagePixels = 2 * kMostPixels;
 
 const char* MediaType(int format) {
   if (format == IFF_JFIF_JPEG) return "jpeg";
@@ -24,26 +28,27 @@ const char* MediaType(int format) {
 
 }  // namespace
 
-std::string PictureElement(const std::string& bytes, int wanted_width) {
-  // Leptonica takes it for granted that a file holds a whole header.
-  constexpr size_t kLongestHeader = 64;
-  std::string padded = bytes;
-  padded.resize(std::max(bytes.size(), kLongestHeader));
-  const auto* data = reinterpret_cast<const l_uint8*>(padded.data());
-  int format = IFF_UNKNOWN;
-  int width = 0;
-  int height = 0;
-  if (findFileFormatBuffer(data, &format) != 0 || !MediaType(format) ||
-      pixReadHeaderMem(data, padded.size(), nullptr, &width, &height, nullptr, nullptr, nullptr) ||
-      width < 1 || height < 1) {
-    return "";
+std::string PagePictures::Element(std::string_view bytes, int wanted_width) {
+  const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
+  if (!header || !MediaType(header->format)) return "";
+  if (header->pixels() > kMostPixels) {
+    return fmt::format("[a picture of {} by {} pixels, too large to show]", header->width,
+                       header->height);
   }
-  const double shown_width = std::min(wanted_width > 0 ? wanted_width : width, kTextWidth);
-  const double scale = std::min(shown_width / width, kTextHeight / height);
-  const Owned<gchar, g_free> encoded(g_base64_encode(data, bytes.size()));
+  if (bytes_ + std::ssize(bytes) > kMostPictureBytes ||
+      pixels_ + header->pixels() > kMostPagePixels) {
+    return "[a picture left out, as the message's pictures are too large together]";
+  }
+  bytes_ += std::ssize(bytes);
+  pixels_ += header->pixels();
+
+  const double shown_width = std::min(wanted_width > 0 ? wanted_width : header->width, kTextWidth);
+  const double scale = std::min(shown_width / header->width, kTextHeight / header->height);
+  const Owned<gchar, g_free> encoded(
+      g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
   return fmt::format(R"(<img width="{}" height="{}" src="data:image/{};base64,{}">)",
-                     std::ceil(width * scale), std::ceil(height * scale), MediaType(format),
-                     encoded.get());
+                     std::ceil(header->width * scale), std::ceil(header->height * scale),
+                     MediaType(header->format), encoded.get());
 }
 
 }  // namespace ravelo::pellix
