@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "host/pdf/atoms.h"
@@ -41,9 +43,14 @@ class DecodingStream : public ASStmRec {
  private:
   static constexpr size_t kFirstPart = 1 << 20;
 
-  // False at the end of the data.
+  // False at the end of the data. A reader that goes on past kLongestDecodedStream fails.
   bool DecodeNextPart() {
-    const size_t most = std::max(kFirstPart, decoded_);
+    if (decoded_ > kLongestDecodedStream) {
+      throw Failure(ErrorCode::kNoMemory,
+                    fmt::format("the PDF has a stream that decodes to more than {} MB",
+                                kLongestDecodedStream >> 20));
+    }
+    const size_t most = std::min(std::max(kFirstPart, decoded_), kLongestDecodedStream + 1 - decoded_);
     if (!DecodeStreamPart(stream_, level_, decoded_, most, part_)) {
       throw Failure(ErrorCode::kDamaged, "the PDF is damaged (a stream cannot be decoded)");
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace ravelo::pdfhost {
 namespace {
@@ -36,6 +37,14 @@ class PartOutlet : public Pipeline {
 };
 
 }  // namespace
+
+void BoundedCollector::write(const unsigned char* data, size_t size) {
+  if (bytes_.size() + size > kLongestDecodedStream) {
+    overflowed_ = true;
+    throw std::length_error("the stream decodes to too much");
+  }
+  bytes_.append(reinterpret_cast<const char*>(data), size);
+}
 
 // libdeflate takes a fraction of zlib's time, but needs all of the data at once.
 void Deflate(Pipeline& out, std::string_view bytes) {

@@ -8,6 +8,25 @@
 
 namespace ravelo::pdfhost {
 
+// A few kilobytes of a file can decode to gigabytes. No stream is decoded past this.
+constexpr size_t kLongestDecodedStream = 256 << 20;
+
+// Appends what a stream decodes to, up to kLongestDecodedStream. Past it, write() throws, and qpdf
+// either passes that on or reports that the stream could not be read.
+class BoundedCollector : public Pipeline {
+ public:
+  explicit BoundedCollector(std::string& bytes) : Pipeline("decoded", nullptr), bytes_(bytes) {}
+
+  void write(const unsigned char* data, size_t size) override;
+  void finish() override {}
+
+  bool overflowed() const { return overflowed_; }
+
+ private:
+  std::string& bytes_;
+  bool overflowed_ = false;
+};
+
 // Writes the bytes compressed, without finishing the pipeline.
 void Deflate(Pipeline& out, std::string_view bytes);
 

@@ -4,6 +4,13 @@
 
 namespace ravelo {
 
+namespace {
+
+// Each stream is decoded within a bound, but an array may name one stream any number of times.
+constexpr size_t kLongestJoinedContent = 256 << 20;
+
+}  // namespace
+
 std::string FormName(size_t index) { return fmt::format("FM{}", index + 1); }
 
 std::string DrawingText(const std::string& name, PageOffset offset) {
@@ -23,7 +30,10 @@ CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const {
   }
   std::string joined;
   for (const CosObject part : contents.Items()) {
-    if (part.IsStream()) joined.append(part.StreamBytes(kCosStreamDecoded)).append("\n");
+    if (!part.IsStream()) continue;
+    const std::string bytes = part.StreamBytes(kCosStreamDecoded);
+    if (joined.size() + bytes.size() > kLongestJoinedContent) return {};
+    joined.append(bytes).append("\n");
   }
   return document_.NewFlateStream(joined, attributes);
 }

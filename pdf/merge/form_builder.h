@@ -23,7 +23,8 @@ class CVelm {
  public:
   explicit CVelm(CosDocument document) : document_(document) {}
 
-  // Shows another document's page, through its crop box and the matrix.
+  // Shows another document's page, through its crop box and the matrix. Null when the page's
+  // content is too long to be joined into one stream.
   CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const;
 
   // Shows the forms, the first lowest, as a page of that size at that offset.

@@ -81,6 +81,7 @@ bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, She
   CosObject& form = forms[{matrix.h, matrix.v}];
   if (form.IsNull()) {
     form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix);
+    if (form.IsNull()) return Fail(MERGE_E_NO_MEMORY, "a page's content is too long for a layer");
     MarkFormWithOcg(form, layer);
   }
   sheet.upper = form;

@@ -1,4 +1,5 @@
 #include <fmt/core.h>
+#include <zlib.h>
 
 #include "pdf/host/cos.h"
 #include "pdf/merge/layer_placement.h"
@@ -180,6 +181,23 @@ TEST_F(Layering, ASourceThatFailsHalfWayLeavesNoTrace) {
     EXPECT_THAT(Attachments(kResult), IsEmpty());
     EXPECT_FALSE(ListOf({"bad.pdf"}).MergeFilesAsLayers("00", false, nullptr));
   }
+}
+
+// Each stream decodes within its bound, but the three together pass the bound of a layer's page.
+TEST_F(Layering, APageThatNamesOneStreamAgainAndAgainIsLeftOut) {
+  const std::string blanks(90 << 20, ' ');
+  std::string packed(compressBound(blanks.size()), '\0');
+  uLongf size = packed.size();
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(blanks.data()), blanks.size());
+  packed.resize(size);
+  Write("bad.pdf", PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                                 "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] "
+                                 "/Contents [4 0 R 4 0 R 4 0 R] >>",
+                                 StreamObject(packed, "/Filter /FlateDecode")}));
+  ASSERT_TRUE(Layer({Square("1 0 0", 10), "bad.pdf"}));
+  EXPECT_EQ(Configuration().Get("Order").Length(), 1);
 }
 
 }  // namespace

@@ -1,33 +1,16 @@
 #include "host/pdf/content/content_streams.h"
 
-#include <qpdf/Pipeline.hh>
 #include <stdexcept>
 
 #include "host/pdf/errors.h"
+#include "host/pdf/streams.h"
 
 namespace ravelo::pdfhost {
 namespace {
 
-constexpr size_t kLongestContent = 256 << 20;
-
-class Collector : public Pipeline {
- public:
-  explicit Collector(std::string& bytes) : Pipeline("content", nullptr), bytes_(bytes) {}
-
-  // qpdf catches the exception, and reports that the stream could not be read.
-  void write(const unsigned char* data, size_t size) override {
-    if (bytes_.size() + size > kLongestContent) throw std::length_error("content too long");
-    bytes_.append(reinterpret_cast<const char*>(data), size);
-  }
-  void finish() override {}
-
- private:
-  std::string& bytes_;
-};
-
 bool AppendDecoded(Object stream, std::string& bytes) {
   const size_t before = bytes.size();
-  Collector collector(bytes);
+  BoundedCollector collector(bytes);
   bool decodable = false;
   try {
     // Without a pipeline this only tells whether the filters are known.
