@@ -1,13 +1,17 @@
 #include "companions/pellix/mail/mail_page.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 #include <mutex>
 #include <stdexcept>
 
 #include "companions/pellix/common/glib_owner.h"
+#include "companions/pellix/common/helper.h"
 #include "companions/pellix/mail/body.h"
 #include "companions/pellix/mail/html.h"
+#include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo::pellix {
@@ -33,12 +37,13 @@ constexpr char kRow[] = R"(<tr valign="top">
 <td width="83%"><p style="margin-bottom: 0cm">{}</p></td></tr>
 )";
 
-Owned<GMimeMessage> Parse(std::string_view mail) {
-  static std::once_flag initialised;
-  std::call_once(initialised, g_mime_init);
-  if (mail.starts_with(kUtf8Mark)) mail.remove_prefix(kUtf8Mark.size());
-  const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mail.data(), mail.size()));
-  const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+void StartGMime() {
+  static std::once_flag started;
+  std::call_once(started, g_mime_init);
+}
+
+Owned<GMimeMessage> Parse(GMimeStream* mail) {
+  const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(mail));
   return Owned<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
 }
 
@@ -61,9 +66,7 @@ std::string Row(const char* label, const std::string& value) {
   return fmt::format(kRow, label, Escape(value));
 }
 
-}  // namespace
-
-std::string MailPage(std::string_view mail) {
+std::string PageOf(GMimeStream* mail) {
   const Owned<GMimeMessage> message = Parse(mail);
   const auto has = [&](const char* name) { return !HeaderOf(message.get(), name).empty(); };
   if (!message || !(has("From") || has("To") || has("Subject"))) {
@@ -77,6 +80,32 @@ std::string MailPage(std::string_view mail) {
   const Body body = ReadBody(message.get());
   rows += Row("Attachments", fmt::format("{}", fmt::join(body.attachments, "; ")));
   return fmt::format(kPage, Escape(HeaderOf(message.get(), "Subject")), rows, body.html);
+}
+
+}  // namespace
+
+std::string MailPage(std::string_view mail) {
+  StartGMime();
+  if (mail.starts_with(kUtf8Mark)) mail.remove_prefix(kUtf8Mark.size());
+  const Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(mail.data(), mail.size()));
+  return PageOf(stream.get());
+}
+
+std::string MailPageOfFile(const std::string& path) {
+  StartGMime();
+  const Descriptor file = OpenForReading(Utf8ToWide(path));
+  if (!file) ThrowLastError();
+  // The stream closes what it is given.
+  const int own = fcntl(file.get(), F_DUPFD_CLOEXEC, 0);
+  if (own < 0 && !FailWithErrno()) ThrowLastError();
+  const Owned<GMimeStream> whole(g_mime_stream_fs_new(own));
+  std::string mark(kUtf8Mark.size(), '\0');
+  const bool is_marked =
+      g_mime_stream_read(whole.get(), mark.data(), mark.size()) == std::ssize(mark) &&
+      mark == kUtf8Mark;
+  const Owned<GMimeStream> mail(
+      g_mime_stream_substream(whole.get(), is_marked ? std::ssize(mark) : 0, -1));
+  return PageOf(mail.get());
 }
 
 }  // namespace ravelo::pellix

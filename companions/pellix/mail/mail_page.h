@@ -10,4 +10,7 @@ namespace ravelo::pellix {
 // are no message or its text cannot be shown.
 std::string MailPage(std::string_view mail);
 
+// The same of a file, which is read only as far as the page needs it.
+std::string MailPageOfFile(const std::string& path);
+
 }  // namespace ravelo::pellix

@@ -7,8 +7,7 @@
 int main(int argc, char** argv) {
   using namespace ravelo;
   return pellix::HelperMain(argc, argv, 2, [](const std::vector<std::string>& arguments) {
-    const std::optional<std::string> mail = ReadFile(Utf8ToWide(arguments[0]));
-    if (!mail || !WriteFile(Utf8ToWide(arguments[1]), pellix::MailPage(*mail))) {
+    if (!WriteFile(Utf8ToWide(arguments[1]), pellix::MailPageOfFile(arguments[0]))) {
       pellix::ThrowLastError();
     }
   });

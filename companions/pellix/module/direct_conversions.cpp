@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
+#include <fstream>
 
 #include "companions/pellix/common/ghostscript.h"
 #include "companions/pellix/common/helper.h"
@@ -81,18 +81,19 @@ bool LayOutMail(const Conversion& conversion, const std::string& mail, int pdf_v
 }
 
 // When a header has a letter beyond Latin-1, msgconvert takes each byte of the body for a letter
-// too, and encodes it once more.
-bool UndoSecondEncoding(const std::u16string& mail) {
-  const std::optional<std::string> written = ReadFile(mail);
-  if (!written) return false;
-  std::string mended;
-  std::istringstream lines(*written);
-  for (std::string line; std::getline(lines, line);) {
+// too, and encodes it once more. The message is mended a line at a time, as it can be large.
+bool UndoSecondEncoding(const std::u16string& mail, const std::u16string& mended_mail) {
+  std::ifstream written(WideToUtf8(mail), std::ios::binary);
+  std::ofstream mended(WideToUtf8(mended_mail), std::ios::binary);
+  for (std::string line; std::getline(written, line);) {
     const std::u16string letters = Utf8ToWide(line);
     const bool are_bytes = std::ranges::all_of(letters, [](char16_t c) { return c <= UCHAR_MAX; });
-    mended += (are_bytes ? std::string(letters.begin(), letters.end()) : line) + '\n';
+    if (are_bytes) line.assign(letters.begin(), letters.end());
+    mended << line << '\n';
   }
-  return WriteFile(mail, mended);
+  mended.close();
+  return (written.eof() && mended) ||
+         Fail(kGeneralFailure, "the unpacked message cannot be mended");
 }
 
 bool ConvertMsg(const Conversion& conversion, int pdf_version) {
@@ -109,10 +110,10 @@ bool ConvertMsg(const Conversion& conversion, int pdf_version) {
                                      ? "a Perl module that msgconvert needs is not installed"
                                      : "not a readable .msg file");
   }
-  if (said("Wide character in print") && !UndoSecondEncoding(conversion.Scratch(kMail))) {
-    return false;
-  }
-  return LayOutMail(conversion, kMail, pdf_version);
+  if (!said("Wide character in print")) return LayOutMail(conversion, kMail, pdf_version);
+  constexpr char kMendedMail[] = "mended.eml";
+  return UndoSecondEncoding(conversion.Scratch(kMail), conversion.Scratch(kMendedMail)) &&
+         LayOutMail(conversion, kMendedMail, pdf_version);
 }
 
 }  // namespace
