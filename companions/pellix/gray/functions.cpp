@@ -1,11 +1,16 @@
 #include "companions/pellix/gray/functions.h"
 
 #include <climits>
+#include <cmath>
 
 namespace ravelo::pellix {
 namespace {
 
 enum FunctionType { kSampled = 0, kExponential = 2, kStitching = 3, kCalculator = 4 };
+
+// Far more than the tables and small programs that functions are.
+constexpr double kMostSamplesSize = 64 << 20;
+constexpr size_t kMostProgramSize = 1 << 20;
 
 // A function's outputs are blends of the colours in it, so it is enough to make those gray. Each
 // step below changes `gray`, which starts as a copy of the function, and says whether it could.
@@ -38,14 +43,16 @@ class FunctionConverter {
 
  private:
   bool ConvertSamples(Object gray) const {
-    const std::optional<std::string> data = Decode(gray);
     double count = 1;
     for (const double size : NumbersOf(Get(gray, "/Size"))) count *= size;
-    if (!data || !(count >= 1 && count <= INT_MAX)) return false;
+    const int bits = IntegerOf(Get(gray, "/BitsPerSample"));
+    const double size = std::ceil(count * static_cast<double>(model_.components * bits) / CHAR_BIT);
+    if (!(count >= 1 && count <= INT_MAX) || bits < 1 || !(size <= kMostSamplesSize)) return false;
+    const std::optional<std::string> data = Decode(gray, static_cast<size_t>(size));
+    if (!data) return false;
     const Object ranges = Get(gray, Get(gray, "/Decode").isArray() ? "/Decode" : "/Range");
     const std::optional<std::string> grays =
-        GraySamples(model_, {*data, static_cast<size_t>(count), 1,
-                             IntegerOf(Get(gray, "/BitsPerSample")), NumbersOf(ranges)});
+        GraySamples(model_, {*data, static_cast<size_t>(count), 1, bits, NumbersOf(ranges)});
     if (!grays) return false;
     SetData(gray, *grays);
     gray.getDict().replaceKey("/BitsPerSample", Object::newInteger(CHAR_BIT));
@@ -72,9 +79,9 @@ class FunctionConverter {
   }
 
   bool ConvertProgram(const Object& gray) const {
-    std::string program = Decode(gray).value_or("");
+    std::string program = Decode(gray, kMostProgramSize + 1).value_or("");
     const size_t end = program.rfind('}');
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos || program.size() > kMostProgramSize) return false;
     SetData(gray, program.insert(end, std::string("\n") + model_.calculator));
     return true;
   }

@@ -1,6 +1,7 @@
 #include "companions/pellix/gray/images.h"
 
 #include <climits>
+#include <cmath>
 #include <qpdf/Pl_DCT.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QUtil.hh>
@@ -10,6 +11,10 @@
 
 namespace ravelo::pellix {
 namespace {
+
+// Larger pictures, which real documents hardly have, keep their data and are shown gray by their
+// colour space, as damaged ones are.
+constexpr double kMostImageSize = 256 << 20;
 
 struct JpegSettings : Pl_DCT::CompressConfig {
   static constexpr int kQuality = 88;
@@ -38,15 +43,22 @@ std::string StoredBytes(Object image) {
 }
 
 std::optional<std::string> DecodedGrays(const Object& image, const ColorModel& model) {
-  const std::optional<std::string> data = Decode(image);
+  const size_t width = Dimension(image, "/Width");
+  const size_t height = Dimension(image, "/Height");
+  const int bits = IntegerOf(Get(image, "/BitsPerComponent"));
+  // Each row starts on a byte.
+  const double row = std::ceil(static_cast<double>(width * model.components) * bits / CHAR_BIT);
+  if (bits < 1 || !(row * static_cast<double>(height) <= kMostImageSize)) return std::nullopt;
+  const std::optional<std::string> data = Decode(image, static_cast<size_t>(row) * height);
   if (!data) return std::nullopt;
   const std::vector<double> ranges = NumbersOf(Get(image, "/Decode"));
-  return GraySamples(model, {*data, Dimension(image, "/Width"), Dimension(image, "/Height"),
-                             IntegerOf(Get(image, "/BitsPerComponent")),
-                             ranges.empty() ? model.Ranges() : ranges});
+  return GraySamples(model, {*data, width, height, bits, ranges.empty() ? model.Ranges() : ranges});
 }
 
 std::optional<std::string> RenderedGrays(const Object& image) {
+  const double pixels = static_cast<double>(Dimension(image, "/Width")) *
+                        static_cast<double>(Dimension(image, "/Height"));
+  if (!(pixels <= kMostImageSize)) return std::nullopt;
   WriteImagePdf(image, "image.pdf");
   if (!RenderImage("image.pdf", Shades::kGray, "image.pgm")) return std::nullopt;
   const std::string file = ReadFile(u"image.pgm").value_or("");

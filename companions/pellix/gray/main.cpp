@@ -7,6 +7,7 @@
 #include "companions/pellix/gray/functions.h"
 #include "companions/pellix/gray/images.h"
 #include "companions/pellix/gray/operators.h"
+#include "companions/pellix/pdf/content.h"
 #include "companions/pellix/pdf/document.h"
 
 namespace ravelo::pellix {
@@ -61,11 +62,13 @@ class DocumentConverter {
  private:
   void ConvertPage(Object page) {
     ReportProgress("Making a page gray");
-    const std::string content = ContentOf(page);
     const Object resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
     Lend(resources);
-    const std::string gray = GrayContent(content, resources, spaces_);
-    if (gray != content) page.replaceKey("/Contents", NewStream(pdf_, "", gray));
+    if (const std::optional<std::string> gray = GrayContentOf(page, resources, spaces_)) {
+      Object content = pdf_.newStream();
+      SetCompressedData(content, *gray);
+      page.replaceKey("/Contents", content);
+    }
   }
 
   // A form or a font without resources of its own uses those that name it.
@@ -86,10 +89,14 @@ class DocumentConverter {
   }
 
   void ConvertStream(const Object& stream, const Object& resources) {
-    const std::optional<std::string> content = Decode(stream);
-    if (!content) return;
-    const std::string gray = GrayContent(*content, resources, spaces_);
-    if (gray != *content) SetData(stream, gray);
+    if (!CanDecode(stream)) return;
+    try {
+      if (const std::optional<std::string> gray = GrayContentOf(stream, resources, spaces_)) {
+        SetCompressedData(stream, *gray);
+      }
+    } catch (const DamagedContent&) {
+      // Like a damaged picture, a damaged form is left as it is.
+    }
   }
 
   void ConvertContentOf(Object holder) {

@@ -1,5 +1,6 @@
 #include "companions/pellix/gray/operators.h"
 
+#include <algorithm>
 #include <cctype>
 #include <qpdf/QUtil.hh>
 #include <utility>
@@ -11,6 +12,8 @@ namespace ravelo::pellix {
 namespace {
 
 constexpr int kDecimals = 4;
+// Far deeper than viewers go. Below it, the states that are saved are not known.
+constexpr size_t kMostSavedStates = 1 << 16;
 
 class ContentConverter {
  public:
@@ -19,11 +22,8 @@ class ContentConverter {
 
   std::string Convert(const Operation& operation) {
     const std::string& name = operation.name;
-    if (name == "q") saved_.push_back(state_);
-    if (name == "Q" && !saved_.empty()) {
-      state_ = saved_.back();
-      saved_.pop_back();
-    }
+    if (name == "q") Save();
+    if (name == "Q") Restore();
     if (name == "ID") {
       image_entries_ = operation;
       return "";
@@ -57,6 +57,24 @@ class ContentConverter {
     Space stroke;
   };
 
+  void Save() {
+    if (saved_.size() < kMostSavedStates) {
+      saved_.push_back(state_);
+    } else {
+      ++unknown_saved_;
+    }
+  }
+
+  void Restore() {
+    if (unknown_saved_ > 0) {
+      --unknown_saved_;
+      state_ = {};
+    } else if (!saved_.empty()) {
+      state_ = saved_.back();
+      saved_.pop_back();
+    }
+  }
+
   std::string SelectSpace(const Operation& operation, Space& current) const {
     const std::string name = operation.NameOperand();
     if (const ColorModel* model = ModelOfSpace(Object::newName(name))) {
@@ -83,17 +101,63 @@ class ContentConverter {
   GraySpaces& spaces_;
   State state_;
   std::vector<State> saved_;
+  size_t unknown_saved_ = 0;
   std::optional<Operation> image_entries_;
+};
+
+// Tells whether two texts that come piece by piece differ. Only the part of one that the other has
+// not reached yet is kept.
+class Difference {
+ public:
+  void Add(std::string_view piece, bool to_first) {
+    if (differ_) return;
+    if (ahead_.empty() || first_ahead_ == to_first) {
+      first_ahead_ = to_first;
+      ahead_.append(piece);
+      return;
+    }
+    const size_t common = std::min(ahead_.size(), piece.size());
+    if (std::string_view(ahead_).substr(0, common) != piece.substr(0, common)) {
+      differ_ = true;
+      ahead_.clear();
+      return;
+    }
+    ahead_.erase(0, common);
+    if (ahead_.empty() && common < piece.size()) Add(piece.substr(common), to_first);
+  }
+
+  bool Found() const { return differ_ || !ahead_.empty(); }
+
+ private:
+  std::string ahead_;
+  bool first_ahead_ = false;
+  bool differ_ = false;
 };
 
 }  // namespace
 
-std::string GrayContent(const std::string& content, const Object& resources, GraySpaces& spaces) {
+std::string GrayContent(std::string_view content, const Object& resources, GraySpaces& spaces) {
   ContentConverter converter(resources, spaces);
   std::string gray;
   gray.reserve(content.size());
   ForEachOperation(content, [&](const Operation& step) { gray += converter.Convert(step); });
   return gray;
+}
+
+std::optional<std::string> GrayContentOf(const Object& holder, const Object& resources,
+                                         GraySpaces& spaces) {
+  ContentConverter converter(resources, spaces);
+  Compressor gray;
+  Difference difference;
+  ForEachOperation(holder, [&](const Operation& step) {
+    const std::string text = converter.Convert(step);
+    difference.Add(step.text, true);
+    difference.Add(text, false);
+    gray.Write(text);
+  });
+  std::string compressed = gray.Finish();
+  if (!difference.Found()) return std::nullopt;
+  return compressed;
 }
 
 }  // namespace ravelo::pellix

@@ -11,12 +11,15 @@ namespace {
 
 // A pattern's space may hold a palette of inks; anything deeper is a loop.
 constexpr int kMaxDepth = 3;
+// What the most colours of a palette take.
+constexpr size_t kMostPaletteSize = 256 * 4;
 
 Object DeviceGray() { return Object::newName("/DeviceGray"); }
 
 Object GrayPalette(const ColorModel& model, const Object& space) {
   Object table = At(space, 3);
-  const std::string colors = table.isString() ? table.getStringValue() : Decode(table).value_or("");
+  const std::string colors =
+      table.isString() ? table.getStringValue() : Decode(table, kMostPaletteSize).value_or("");
   std::optional<std::string> grays =
       GraySamples(model, {colors, colors.size() / model.components, 1, CHAR_BIT, model.Ranges()});
   if (!grays) return space;

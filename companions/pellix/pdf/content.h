@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <qpdf/QPDFTokenizer.hh>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions/pellix/pdf/objects.h"
@@ -22,10 +24,28 @@ struct Operation {
   std::string NameOperand() const;
 };
 
-void ForEachOperation(const std::string& content,
-                      const std::function<void(const Operation&)>& visit);
+// What the functions below throw when a content cannot be decoded.
+class DamagedContent : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
-// The decoded content of a page, or of a form or the like. Throws when it is damaged.
+using OperationVisitor = std::function<void(const Operation&)>;
+
+// The content of a page, or of a form or the like, is read as it is decoded, so that however far
+// it inflates, only a few tokens of it are in memory at once. No token of a real document comes
+// near kMostTokenSize: a longer one is cut into pieces of that size, and an operation with more
+// operands or text than a real one ever has is handed over unnamed, in pieces. Throws when the
+// content is damaged.
+constexpr size_t kMostTokenSize = 32 << 20;
+void ForEachOperation(Object holder, const OperationVisitor& visit);
+// Content that is written in a string, as an annotation's default look is.
+void ForEachOperation(std::string_view content, const OperationVisitor& visit);
+
+// Equal for equal decoded content. Throws when the content is damaged.
+std::string ContentDigest(Object holder);
+
+// The decoded content, for content that is known to be small. Throws when it is damaged or is not.
 std::string ContentOf(Object holder);
 
 }  // namespace ravelo::pellix

@@ -15,7 +15,7 @@ void CheckDecrypts(QPDF& original) {
   QPDF result;
   result.setSuppressWarnings(true);
   result.processFile(kResultName);
-  if (ContentOf(result.getAllPages().at(0)) != ContentOf(original.getAllPages().at(0))) {
+  if (ContentDigest(result.getAllPages().at(0)) != ContentDigest(original.getAllPages().at(0))) {
     throw std::runtime_error("the PDF is damaged: its encryption cannot be kept");
   }
 }

@@ -7,6 +7,28 @@
 #include <qpdf/QPDF.hh>
 
 namespace ravelo::pellix {
+namespace {
+
+constexpr size_t kGathered = 64 << 10;
+
+// Keeps the first bytes that pass.
+class StartOf : public Pipeline {
+ public:
+  explicit StartOf(size_t most) : Pipeline("decoded", nullptr), most_(most) {}
+
+  void write(const unsigned char* data, size_t size) override {
+    data_.append(reinterpret_cast<const char*>(data), std::min(size, most_ - data_.size()));
+  }
+  void finish() override {}
+
+  std::string data() && { return std::move(data_); }
+
+ private:
+  size_t most_;
+  std::string data_;
+};
+
+}  // namespace
 
 Object Get(Object holder, const std::string& key) {
   if (holder.isStream()) holder = holder.getDict();
@@ -41,15 +63,14 @@ Object NewNumbers(const std::vector<double>& numbers) {
   return array;
 }
 
-std::optional<std::string> Decode(Object stream) {
+std::optional<std::string> Decode(Object stream, size_t most) {
   if (!CanDecode(stream)) return std::nullopt;
-  std::string data;
-  Pl_String sink("decoded", nullptr, data);
+  StartOf sink(most);
   bool decoded = false;
   if (!stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_all, true) || !decoded) {
     return std::nullopt;
   }
-  return data;
+  return std::move(sink).data();
 }
 
 bool CanDecode(Object stream) {
@@ -58,12 +79,35 @@ bool CanDecode(Object stream) {
   return can;
 }
 
+Compressor::Compressor()
+    : sink_(std::make_unique<Pl_String>("compressed", nullptr, compressed_)),
+      flate_(std::make_unique<Pl_Flate>("flate", sink_.get(), Pl_Flate::a_deflate)) {}
+
+Compressor::~Compressor() = default;
+
+void Compressor::Pass() {
+  flate_->write(reinterpret_cast<const unsigned char*>(gathered_.data()), gathered_.size());
+  gathered_.clear();
+}
+
+void Compressor::Write(std::string_view data) {
+  gathered_.append(data);
+  if (gathered_.size() >= kGathered) Pass();
+}
+
+std::string Compressor::Finish() {
+  Pass();
+  flate_->finish();
+  return std::move(compressed_);
+}
+
 void SetData(Object stream, const std::string& data) {
-  std::string compressed;
-  Pl_String sink("compressed", nullptr, compressed);
-  Pl_Flate flate("flate", &sink, Pl_Flate::a_deflate);
-  flate.writeString(data);
-  flate.finish();
+  Compressor compressor;
+  compressor.Write(data);
+  SetCompressedData(stream, compressor.Finish());
+}
+
+void SetCompressedData(Object stream, const std::string& compressed) {
   stream.replaceStreamData(compressed, Object::newName("/FlateDecode"), Object::newNull());
 }
 

@@ -73,7 +73,7 @@ bool SuitsMixedRaster(const PlacedImage& scan) {
   return shorter >= kLeastSide && longer <= kMaxSide && scan.DotsPerInch() <= kMaxResolution &&
          IntegerOf(Get(image, "/BitsPerComponent")) != 1 &&
          Get(image, "/ImageMask").unparseResolved() != "true" && !has("/Mask") && !has("/SMask") &&
-         !has("/SMaskInData") && (!CanDecode(image) || Decode(image));
+         !has("/SMaskInData") && (!CanDecode(image) || Decode(image, 0));
 }
 
 std::optional<MixedRaster> MakeMixedRaster(const std::string& image_pdf, double dots_per_inch) {

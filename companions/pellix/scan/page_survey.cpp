@@ -15,6 +15,8 @@ constexpr int kInvisibleText = 3;
 constexpr double kLeastShareOfPage = 0.5;
 // Forms can draw themselves, or each other ever more often.
 constexpr int kMaxForms = 200;
+// Far deeper than viewers go. Beyond it, the states that are saved are not known.
+constexpr int kMostSavedStates = 1 << 16;
 
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
   return std::ranges::find(names, name) != names.end();
@@ -31,17 +33,24 @@ class Surveyor {
 
   void Read(const Object& holder, const Object& resources, State state) {
     std::vector<State> saved;
+    size_t unknown_saved = 0;
     int stray_restores = 0;
-    ForEachOperation(ContentOf(holder), [&](const Operation& operation) {
+    ForEachOperation(holder, [&](const Operation& operation) {
       if (operation.name == "q") {
-        saved.push_back(state);
+        if (saved.size() < kMostSavedStates) {
+          saved.push_back(state);
+        } else {
+          ++unknown_saved;
+        }
       } else if (operation.name != "Q") {
         Apply(operation, resources, state);
-      } else if (saved.empty()) {
-        ++stray_restores;
-      } else {
+      } else if (unknown_saved > 0) {
+        --unknown_saved;
+      } else if (!saved.empty()) {
         state = saved.back();
         saved.pop_back();
+      } else if (stray_restores < kMostSavedStates) {
+        ++stray_restores;
       }
     });
     // The page is the last to get here.
