@@ -78,7 +78,8 @@ std::unique_ptr<Helper> StartHelper(std::u16string_view program, std::u16string_
   helper->channel = std::move(ours);
   helper->process = Process::Start({.arguments = {WideToUtf8(program)},
                                     .environment = {"TMPDIR=" + helper->folder.path()},
-                                    .channel = theirs.descriptor()});
+                                    .channel = theirs.descriptor(),
+                                    .address_space = ContainedAddressSpace()});
   return helper->process ? std::move(helper) : nullptr;
 }
 

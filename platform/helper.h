@@ -1,6 +1,7 @@
 // Helpers are companion programs that answer requests, one at a time, over a private channel. One
 // starts on first need and is kept warm for the next request; threads that call at the same time
-// get one each. Its $TMPDIR is a folder of its own, which goes when it goes.
+// get one each. Its $TMPDIR is a folder of its own, which goes when it goes, and its address space
+// is contained (ContainedAddressSpace).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
@@ -90,6 +91,14 @@ bool KillGroupWhenPipeCloses(int reading_end, pid_t group) {
          fcntl(reading_end, F_SETFL, O_ASYNC) == 0;
 }
 
+// The limit lands as the program starts, before it can have read its input. Ours may be lower.
+void LimitAddressSpace(pid_t id, uint64_t most) {
+  rlimit limit{};
+  if (most == 0 || getrlimit(RLIMIT_AS, &limit) != 0) return;
+  limit.rlim_cur = limit.rlim_max = std::min<rlim_t>(limit.rlim_max, most);
+  prlimit(id, RLIMIT_AS, &limit, nullptr);
+}
+
 void KillAndReap(pid_t id) {
   kill(-id, SIGKILL);
   TEMP_FAILURE_RETRY(waitpid(id, nullptr, 0));
@@ -116,6 +125,7 @@ Process Process::Start(const Command& command) {
     SetLastError(GetLastError(), fmt::format("cannot start {}: {}", name, LastError().detail));
     return {};
   }
+  LimitAddressSpace(process.id_, command.address_space);
   if (KillGroupWhenPipeCloses(reading_end.get(), process.id_)) {
     process.handle_ = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, process.id_, 0)));
   }
@@ -149,6 +159,22 @@ void Process::End() {
   if (waitid(P_PID, id_, &ending, WEXITED | WNOWAIT | WNOHANG) == 0) KillAndReap(id_);
   handle_ = {};
   lifeline_ = {};
+}
+
+uint64_t ContainedAddressSpace() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+  return 0;
+#endif
+#endif
+  // Threads, libraries and allocators reserve much more than they touch.
+  constexpr uint64_t kLeast = uint64_t{4} << 30;
+  constexpr uint64_t kShareOfMemory = 4;
+  const uint64_t memory = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+  return std::max(kLeast, memory / kShareOfMemory);
 }
 
 std::optional<ProcessResult> RunProcess(Command command, Duration timeout) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,14 @@ struct Command {
   int output = -1;
   int errors = -1;
   int channel = -1;
+  // The most address space that the child may take, in bytes; 0 leaves it as ours.
+  uint64_t address_space = 0;
 };
+
+// The address space for a program that works on outside input: a share of the machine's memory,
+// so that one that runs away fails alone and the machine goes on. 0 in a build with sanitizers,
+// which reserve far more address space than they use.
+uint64_t ContainedAddressSpace();
 
 // A child with all that it starts in turn. The tree is out of reach of the terminal's Ctrl-C, has
 // the default answer to every signal, and is killed when the object goes or this process dies,

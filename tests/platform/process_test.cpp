@@ -34,6 +34,14 @@ TEST_F(Processes, SayWhyTheyGaveNoResult) {
   EXPECT_EQ(GetLastError(), kTimedOut);
 }
 
+TEST_F(Processes, TakeNoMoreAddressSpaceThanTheyAreGiven) {
+  const auto result = RunProcess(
+      {.arguments = {"sh", "-c", "ulimit -v; ulimit -H -v"}, .address_space = uint64_t{512} << 20},
+      60s);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messages, "524288\n524288\n");
+}
+
 TEST_F(Processes, OutliveTheThreadsThatStartedThem) {
   Process process;
   std::thread([&] { process = Process::Start({{"sleep", "600"}}); }).join();

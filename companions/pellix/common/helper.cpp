@@ -36,8 +36,9 @@ void ReportProgress(std::string_view text) { Send(kProgressLine, text); }
 
 void ThrowLastError() { throw std::runtime_error(LastError().detail); }
 
-ProcessResult Run(const Command& command) {
-  std::optional<ProcessResult> result = RunProcess(command, kForever);
+ProcessResult Run(Command command) {
+  command.address_space = ContainedAddressSpace();
+  std::optional<ProcessResult> result = RunProcess(std::move(command), kForever);
   if (!result) ThrowLastError();
   return *std::move(result);
 }

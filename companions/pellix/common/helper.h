@@ -27,7 +27,8 @@ void ReportProgress(std::string_view text);
 
 [[noreturn]] void ThrowLastError();
 
-// Runs a program to its end, and throws when it cannot be started.
-ProcessResult Run(const Command& command);
+// Runs a program to its end in as much address space as a helper has, and throws when it cannot be
+// started.
+ProcessResult Run(Command command);
 
 }  // namespace ravelo::pellix

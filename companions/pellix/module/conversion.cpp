@@ -92,6 +92,7 @@ std::optional<int> Conversion::Watch(Command command, std::initializer_list<int 
   for (const auto outlet : outlets) command.*outlet = writing_end.get();
   command.folder = WideToUtf8(folder_.path());
   command.environment.push_back("TMPDIR=" + command.folder);
+  command.address_space = ContainedAddressSpace();
 
   const Process process = Process::Start(command);
   if (!process) return std::nullopt;
