@@ -47,7 +47,11 @@ def write_pdf(path, contents):
                        b"/Resources<</Font<</F1 3 0 R>>>>>>" % (len(objects) + 2))
         objects.append(b"<</Filter/FlateDecode/Length %d>>\nstream\n%s\nendstream"
                        % (len(data), data))
+    write_objects(path, objects)
 
+
+def write_objects(path, objects):
+    """A PDF of these objects, numbered from 1, the first being the catalog."""
     with open(path, "wb") as file:
         file.write(b"%PDF-1.4\n")
         table = [b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)]
