@@ -50,7 +50,8 @@ class DecodingStream : public ASStmRec {
                     fmt::format("the PDF has a stream that decodes to more than {} MB",
                                 kLongestDecodedStream >> 20));
     }
-    const size_t most = std::min(std::max(kFirstPart, decoded_), kLongestDecodedStream + 1 - decoded_);
+    const size_t most =
+        std::min(std::max(kFirstPart, decoded_), kLongestDecodedStream + 1 - decoded_);
     if (!DecodeStreamPart(stream_, level_, decoded_, most, part_)) {
       throw Failure(ErrorCode::kDamaged, "the PDF is damaged (a stream cannot be decoded)");
     }
