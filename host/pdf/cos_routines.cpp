@@ -24,8 +24,8 @@ Object As(qpdf_object_type_e type, CosObj handle) {
 // keeps at most half of the data.
 class DecodingStream : public ASStmRec {
  public:
-  DecodingStream(Object stream, qpdf_stream_decode_level_e level)
-      : stream_(std::move(stream)), level_(level) {
+  DecodingStream(const Object& stream, qpdf_stream_decode_level_e level)
+      : stream_(stream), level_(level) {
     DecodeNextPart();
   }
 

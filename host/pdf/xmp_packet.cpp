@@ -120,9 +120,9 @@ void Add(pugi::xml_node rdf, const Property& property, const std::string& value)
 
 }  // namespace
 
-std::optional<std::string> DecodePacket(QPDFObjectHandle stream) {
+std::optional<std::string> DecodePacket(const QPDFObjectHandle& stream) {
   std::string bytes;
-  DecodeStreamPart(std::move(stream), qpdf_dl_specialized, 0, kLargestPacket + 1, bytes);
+  DecodeStreamPart(stream, qpdf_dl_specialized, 0, kLargestPacket + 1, bytes);
   if (bytes.size() > kLargestPacket) return std::nullopt;
   return bytes;
 }

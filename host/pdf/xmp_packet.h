@@ -13,7 +13,7 @@ namespace ravelo::pdfhost {
 inline constexpr size_t kLargestPacket = 16 << 20;
 
 // The decoded bytes of a metadata stream, or none when they are more than kLargestPacket.
-std::optional<std::string> DecodePacket(QPDFObjectHandle stream);
+std::optional<std::string> DecodePacket(const QPDFObjectHandle& stream);
 
 // An XMP packet, read and changed through the keys of the information dictionary ("Title",
 // "Author", ...). Texts are UTF-8. Whatever else the packet holds stays as it is.

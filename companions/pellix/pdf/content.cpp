@@ -161,7 +161,7 @@ std::vector<Object> StreamsOf(Object holder) {
 }
 
 // Each stream's decoded data with a line end after them, all as one.
-void PipeContent(Object holder, ContentSink& sink) {
+void PipeContent(const Object& holder, ContentSink& sink) {
   Pl_Concatenate joined("joined", &sink);
   for (Object stream : StreamsOf(holder)) {
     bool decoded = false;
@@ -192,7 +192,7 @@ std::string Operation::NameOperand() const {
   return is_name ? operands.back().getValue() : "";
 }
 
-void ForEachOperation(Object holder, const OperationVisitor& visit) {
+void ForEachOperation(const Object& holder, const OperationVisitor& visit) {
   ContentTokenizer tokenizer(visit);
   PipeContent(holder, tokenizer);
 }
@@ -203,13 +203,13 @@ void ForEachOperation(std::string_view content, const OperationVisitor& visit) {
   tokenizer.finish();
 }
 
-std::string ContentDigest(Object holder) {
+std::string ContentDigest(const Object& holder) {
   DigestSink digest;
   PipeContent(holder, digest);
   return digest.Finish();
 }
 
-std::string ContentOf(Object holder) {
+std::string ContentOf(const Object& holder) {
   std::string content;
   for (const Object& stream : StreamsOf(holder)) {
     const std::optional<std::string> data = Decode(stream, kMostSmallContent + 1);

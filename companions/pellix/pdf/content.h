@@ -38,14 +38,14 @@ using OperationVisitor = std::function<void(const Operation&)>;
 // operands or text than a real one ever has is handed over unnamed, in pieces. Throws when the
 // content is damaged.
 constexpr size_t kMostTokenSize = 32 << 20;
-void ForEachOperation(Object holder, const OperationVisitor& visit);
+void ForEachOperation(const Object& holder, const OperationVisitor& visit);
 // Content that is written in a string, as an annotation's default look is.
 void ForEachOperation(std::string_view content, const OperationVisitor& visit);
 
 // Equal for equal decoded content. Throws when the content is damaged.
-std::string ContentDigest(Object holder);
+std::string ContentDigest(const Object& holder);
 
 // The decoded content, for content that is known to be small. Throws when it is damaged or is not.
-std::string ContentOf(Object holder);
+std::string ContentOf(const Object& holder);
 
 }  // namespace ravelo::pellix

@@ -101,7 +101,7 @@ std::string Compressor::Finish() {
   return std::move(compressed_);
 }
 
-void SetData(Object stream, const std::string& data) {
+void SetData(const Object& stream, const std::string& data) {
   Compressor compressor;
   compressor.Write(data);
   SetCompressedData(stream, compressor.Finish());

@@ -50,7 +50,7 @@ class Compressor {
   std::unique_ptr<Pipeline> flate_;
 };
 
-void SetData(Object stream, const std::string& data);
+void SetData(const Object& stream, const std::string& data);
 // For data that a Compressor made.
 void SetCompressedData(Object stream, const std::string& compressed);
 Object NewStream(QPDF& pdf, const std::string& dictionary, const std::string& data);
