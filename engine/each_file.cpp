@@ -25,7 +25,7 @@ bool MayReplace(const std::u16string& source, const std::u16string& destination)
 bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
                     const std::u16string& destination) {
   // Spares the work of a result that could not be delivered.
-  if (AsksForProtection(job.set()) && !ReadSecuritySetting(job.set())) {
+  if (!CanProtectAsAsked(job.set())) {
     job.ReportFailure(Message::kFinishingFailed, {destination});
     ReportSourceStatus(job, source, kStatusFailed);
     return false;

@@ -71,7 +71,7 @@ void ReportUnavailableSteps(const CBatchJob& job) {
     if (set.Grayscale) job.ReportFailureOnce(Message::kGrayUnavailable);
     if (set.Mrc || set.Searchable) job.ReportFailureOnce(Message::kMrcUnavailable);
   }
-  if (set.SecuritySection != 0 && set.PdfVersion < kPdf13) {
+  if (set.SecuritySection != 0 && !AsksForProtection(set)) {
     SetLastError(kInvalidParameter, "PDF/A allows no encryption");
     job.ReportFailureOnce(Message::kSecurityUnavailable);
   }

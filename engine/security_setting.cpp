@@ -103,6 +103,10 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   return engine;
 }
 
+bool CanProtectAsAsked(const BatchSetData& set) {
+  return !AsksForProtection(set) || ReadSecuritySetting(set).has_value();
+}
+
 bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document) {
   if (!AsksForProtection(job.set())) return true;
   const std::optional<SecurityEngine> engine = ReadSecuritySetting(job.set());

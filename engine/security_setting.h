@@ -22,6 +22,9 @@ bool AsksForProtection(const BatchSetData& set);
 // restrictions bind.
 std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set);
 
+// False, with the last error saying why, when the set asks for protection that cannot be had.
+bool CanProtectAsAsked(const BatchSetData& set);
+
 // Protects the document as the job's set asks, when it asks. Fails, with the last error set, when
 // the protection cannot be had or applied.
 bool ApplySecurityFromIni(const CBatchJob& job, PDDoc document);

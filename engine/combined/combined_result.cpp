@@ -110,7 +110,7 @@ bool ConvertAndMerge(CBatchJob& job) {
   const std::u16string destination = job.AskForDestination(GetFolder(job.sources.front()));
   if (destination.empty()) return false;
   // Spares the work of a result that could not be delivered.
-  if (AsksForProtection(job.set()) && !ReadSecuritySetting(job.set())) {
+  if (!CanProtectAsAsked(job.set())) {
     job.ReportFailure(Message::kFinishingFailed, {destination});
     ReleaseName(job, destination);
     return false;
