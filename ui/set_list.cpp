@@ -68,7 +68,7 @@ bool SetList::LoadSets() {
         u"may lack some of its settings",
         {ini_, stored.GetString(stored.LastSectionName(), u"Title")}));
   }
-  const IniFile ini = LoadWithDocumentInfoFiles();
+  const IniFile ini = LoadWithDocumentInfoFiles(stored);
   std::vector<std::unique_ptr<BatchSetData>> sets;
   for (const std::u16string& section : SetSections(ini)) {
     const auto refuse = [&](std::u16string_view key) {
@@ -86,8 +86,7 @@ bool SetList::LoadSets() {
   return true;
 }
 
-IniFile SetList::LoadWithDocumentInfoFiles() {
-  IniFile ini = IniFile::Load(ini_);
+IniFile SetList::LoadWithDocumentInfoFiles(IniFile ini) {
   const auto lacks_file = [&](Text section) {
     return ini.GetString(section, kDocumentInfoKey).empty();
   };

@@ -56,7 +56,8 @@ class SetList {
  private:
   bool CheckFilesExist() const;
   bool CheckWritable() const;
-  IniFile LoadWithDocumentInfoFiles();
+  // `ini` is the file as it was just read; what comes back names a file for each set.
+  IniFile LoadWithDocumentInfoFiles(IniFile ini);
   // Creates the file; empty when that fails.
   std::u16string NewDocumentInfoPath();
   void RemoveSetFile(Text path);
