@@ -20,11 +20,8 @@ class BoundedCollector : public Pipeline {
   void write(const unsigned char* data, size_t size) override;
   void finish() override {}
 
-  bool overflowed() const { return overflowed_; }
-
  private:
   std::string& bytes_;
-  bool overflowed_ = false;
 };
 
 // Writes the bytes compressed, without finishing the pipeline.
