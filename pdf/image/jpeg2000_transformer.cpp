@@ -81,10 +81,8 @@ KitInfo ParseJpeg2000Header(std::string_view head) {
 bool JPG2KTransformer::Load() {
   const auto read = [&] {
     const std::string_view bytes = source().Bytes();
-    CheckJpeg2000(bytes);
-    const KitInfo info = ParseJpeg2000Header(bytes.substr(0, kHeaderSearchSize));
-    CheckImageSize(info.width, info.height);
-    return info;
+    CheckJpeg2000(bytes);  // It checks the size too.
+    return ParseJpeg2000Header(bytes.substr(0, kHeaderSearchSize));
   };
   if (!TakeInfo(CatchKitFailure(read))) return false;
   page_.bits = page_.file_bits;
