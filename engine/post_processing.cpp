@@ -51,10 +51,8 @@ void ApplyDocInfoFromIni(const CBatchJob& job, PDDoc document) {
   const std::u16string ini(FieldText(job.set().DocumentInfoIni));
   DocumentInfo info;
   if (!OpenForReading(ini) || !ReadDocumentInfo(info, ini)) {
-    const uint32_t code = GetLastError() != 0 ? GetLastError() : kFileNotFound;
-    const bool missing = code == kFileNotFound || code == kPathNotFound;
-    SetLastError(code, "the document-information file \"" + WideToUtf8(ini) +
-                           (missing ? "\" is missing" : "\" cannot be read"));
+    FailUnreadable("document-information file", ini,
+                   GetLastError() != 0 ? GetLastError() : kFileNotFound);
     job.ReportFailureOnce(Message::kDocumentInfoUnavailable);
     return;
   }

@@ -27,10 +27,8 @@ std::optional<IniFile> LoadList(std::u16string_view path) {
   if (path.empty()) return Refuse(kFileNotFound, "the set names no security list");
   const std::optional<std::string> bytes = ReadFile(path, IniFile::kLargestFile);
   if (bytes) return IniFile::Parse(*bytes);
-  const uint32_t code = GetLastError();
-  const bool missing = code == kFileNotFound || code == kPathNotFound;
-  return Refuse(
-      code, "the security list " + Quoted(path) + (missing ? " is missing" : " cannot be read"));
+  FailUnreadable("security list", path, GetLastError());
+  return std::nullopt;
 }
 
 // Every line that the editor writes ends with a line break; a file that was cut off while it was

@@ -122,6 +122,15 @@ std::optional<std::string> ReadFile(std::u16string_view path, size_t most) {
   return bytes;
 }
 
+bool FailUnreadable(std::string_view what, std::u16string_view path, uint32_t code) {
+  const bool missing = code == kFileNotFound || code == kPathNotFound;
+  return Fail(code, std::string("the ")
+                        .append(what)
+                        .append(" \"")
+                        .append(WideToUtf8(path))
+                        .append(missing ? "\" is missing" : "\" cannot be read"));
+}
+
 bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));

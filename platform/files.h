@@ -41,6 +41,9 @@ std::optional<FileInfo> GetFileInfo(std::u16string_view path);
 Descriptor OpenForReading(std::u16string_view path);
 // A file of more than `most` bytes is refused with kBufferOverflow.
 std::optional<std::string> ReadFile(std::u16string_view path, size_t most = SIZE_MAX);
+// Sets the last error to `code`, the failure to open or read a file, and names the file: `the WHAT
+// "PATH" is missing`, or `... cannot be read`, as `code` says. Returns false.
+bool FailUnreadable(std::string_view what, std::u16string_view path, uint32_t code);
 bool WriteAll(int descriptor, std::string_view bytes);
 
 // These leave the old file or the whole new one, never a part.
