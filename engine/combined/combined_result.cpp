@@ -83,7 +83,7 @@ PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
 bool Deliver(const CBatchJob& job, PDDoc result, const std::u16string& destination) {
   const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
   if (draft) return FinishResult(job, draft.path(), destination, result);
-  job.ReportFailure(Message::kFinishingFailed, {destination});
+  ReportFinishingFailure(job, destination);
   return false;
 }
 
@@ -93,7 +93,7 @@ void DeliverUnfinished(const CBatchJob& job, PDDoc result, const std::u16string&
   const std::optional<FileInfo> earlier = GetFileInfo(destination);
   if (AsksForProtection(job.set()) || (earlier && earlier->size > 0)) return;
   if (SavePdfAsCompatible(result, destination, false, SavedVersion(job))) {
-    job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
+    job.ReportFileDone(destination);
   }
 }
 
@@ -111,7 +111,7 @@ bool ConvertAndMerge(CBatchJob& job) {
   if (destination.empty()) return false;
   // Spares the work of a result that could not be delivered.
   if (!CanProtectAsAsked(job.set())) {
-    job.ReportFailure(Message::kFinishingFailed, {destination});
+    ReportFinishingFailure(job, destination);
     ReleaseName(job, destination);
     return false;
   }
