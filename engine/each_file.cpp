@@ -12,7 +12,7 @@ namespace ravelo {
 namespace {
 
 // A PDF may be finished in place, but no other source may make way for its own result.
-bool MayReplace(const std::u16string& source, const std::u16string& destination) {
+bool IsUsableDestination(const std::u16string& source, const std::u16string& destination) {
   if (IsSameFile(source, destination)) {
     return Fail(DRIVER_E_INVALID_ARG, "the destination is the source itself");
   }
@@ -38,7 +38,7 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
       ReportFinishingFailure(job, destination);
       return false;
     }
-  } else if (!draft || !MayReplace(source, destination)) {
+  } else if (!draft || !IsUsableDestination(source, destination)) {
     job.ReportJobMessage(Message::kConverting, {source});
     ReportConversionFailure(job, source);
     return false;

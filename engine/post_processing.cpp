@@ -9,7 +9,7 @@
 #include "pdf/document/open_options.h"
 #include "pdf/document/save.h"
 #include "pdf/host/tables.h"
-#include "pdf/watermark/watermark_requests.h"
+#include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

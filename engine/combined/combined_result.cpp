@@ -51,7 +51,8 @@ constexpr Method kMethods[] = {
 };
 
 // A source may make way for the result only if it is a PDF that lives on in it.
-bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16string& destination) {
+bool LosesNoSource(const CBatchJob& job, const MergePairs& pairs,
+                   const std::u16string& destination) {
   const bool is_other_source = std::ranges::any_of(job.sources, [&](const auto& source) {
     return !IsPdfSource(source) && IsSameFile(source, destination);
   });
@@ -72,7 +73,7 @@ PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
   const Method& method = kMethods[job.settings.Mode - kModeCombine];
   job.ReportJobMessage(method.starting);
   PdfDocument result = method.join(job, pairs);
-  if (!result || !MayReplace(job, pairs, destination)) {
+  if (!result || !LosesNoSource(job, pairs, destination)) {
     job.ReportFailure(method.failed);
     return nullptr;
   }
