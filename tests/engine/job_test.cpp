@@ -212,7 +212,7 @@ TEST_F(Jobs, ThreadsMayDestroyTheirOwnJobs) {
   EXPECT_EQ(PdfText("out/a.pdf"), "first");
 }
 
-TEST_F(Jobs, AHostThatLetsGoOfARunningJobIsStillAskedAfterTheRun) {
+TEST_F(Jobs, ThreadsStillAskTheHostAfterTheRunOfAJobThatItLetGoOf) {
   using namespace std::chrono_literals;
   host.threaded = true;
   host.destroys_itself = true;  // An answer that must not destroy the job a second time.
@@ -234,7 +234,7 @@ TEST_F(Jobs, AHostThatLetsGoOfARunningJobIsStillAskedAfterTheRun) {
 
 // The rest of the run goes on without the host: the source in hand is finished, the next is not
 // begun, and the drafts are cleared away (which the fixture checks).
-TEST_F(Jobs, NothingReachesAHostAfterItDestroysTheJobFromACallback) {
+TEST_F(Jobs, NeitherThreadsNorInlineRunsCallAHostBackThatDestroyedTheirJob) {
   for (const bool threaded : {false, true}) {
     for (const std::string at : {"job state", "Finishing out/a.pdf", "done out/a.pdf"}) {
       SCOPED_TRACE(testing::Message() << at << (threaded ? ", threaded" : ""));
