@@ -40,6 +40,7 @@ class HostCallScope {
   ~HostCallScope() { innermost_ = outer_; }
 
   static bool IsWithin(const CBatchJob& job);
+  static bool IsWithinAny() { return innermost_ != nullptr; }
 
  private:
   const CBatchJob& job_;

@@ -1,5 +1,6 @@
 // What happens between the loading and the unloading of the module.
 #include "engine/batch_interface.h"
+#include "engine/job_run.h"
 #include "environment/resource_modules.h"
 #include "environment/siblings.h"
 #include "pdf/host/tables.h"
@@ -37,7 +38,10 @@ void BatchInitial(const CoreTable* core) {
   ravelo::CheckResourceModules();
 }
 
-void BatchRelease() { ravelo::ReleaseSiblingModules(); }
+void BatchRelease() {
+  ravelo::WaitForWorkers();  // They may be using the sibling modules.
+  ravelo::ReleaseSiblingModules();
+}
 
 const BatchInterface* GetBatchInterface(const char16_t* name) {
   const bool known = ravelo::EqualsIgnoreCase(ravelo::TextOrEmpty(name), u"batchperform");

@@ -1,5 +1,6 @@
 #include "engine/job_run.h"
 
+#include <condition_variable>
 #include <system_error>
 
 #include "engine/catch_failure.h"
@@ -12,6 +13,31 @@
 
 namespace ravelo {
 namespace {
+
+// Nobody joins the worker of a job that was destroyed from within, so what the workers use is let
+// go of only after all have ended.
+class RunningWorkers {
+ public:
+  void Add() {
+    const std::lock_guard lock(mutex_);
+    ++count_;
+  }
+  void Remove() {
+    const std::lock_guard lock(mutex_);
+    if (--count_ == 0) none_.notify_all();
+  }
+  void WaitForNone() {
+    std::unique_lock lock(mutex_);
+    none_.wait(lock, [&] { return count_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable none_;
+  int count_ = 0;
+};
+
+RunningWorkers running_workers;
 
 // Null once the job was destroyed.
 std::shared_ptr<CBatchJob> HostsReference(CBatchJob& job) {
@@ -105,6 +131,12 @@ void JobThreadProc(const std::shared_ptr<CBatchJob>& job) {
   if (AskJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
 }
 
+void WorkerProc(std::shared_ptr<CBatchJob> job) {
+  JobThreadProc(job);
+  job.reset();  // The last reference may be this one, and the job's converter ends with it.
+  running_workers.Remove();
+}
+
 }  // namespace
 
 bool RunBatchJob(CBatchJob& job) {
@@ -123,9 +155,11 @@ bool RunBatchJob(CBatchJob& job) {
   try {
     const std::lock_guard lock(job.life.mutex);
     if (!job.life.hosts_reference) return false;
-    job.life.worker = std::thread(JobThreadProc, reference);
+    running_workers.Add();
+    job.life.worker = std::thread(WorkerProc, reference);
     return true;
   } catch (const std::system_error&) {
+    running_workers.Remove();
     return Fail(kNotEnoughMemory, "no thread could be started");
   }
 }
@@ -140,6 +174,10 @@ void DestroyBatchJob(CBatchJob& job) {
   } else {
     WaitForWorker(job);
   }
+}
+
+void WaitForWorkers() {
+  if (!HostCallScope::IsWithinAny()) running_workers.WaitForNone();
 }
 
 }  // namespace ravelo

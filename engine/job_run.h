@@ -9,7 +9,12 @@ namespace ravelo {
 // when this returns.
 bool RunBatchJob(CBatchJob& job);
 
-// Gives up the host's reference and waits for the worker, unless that is the caller.
+// Gives up the host's reference and waits for the worker. From one of the job's own callbacks it
+// silences and cancels the job instead, and waits for nothing.
 void DestroyBatchJob(CBatchJob& job);
+
+// Waits until the workers of all jobs have ended, also those of jobs that nobody holds any more;
+// from within a callback, where that could never be, it does not wait.
+void WaitForWorkers();
 
 }  // namespace ravelo

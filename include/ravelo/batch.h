@@ -112,7 +112,8 @@ typedef struct BatchInterface {
  * then 126 and names them, and 0 otherwise. */
 RAVELO_API void BatchInitial(const CoreTable* core);
 
-/* Lets go of the sibling modules. */
+/* Waits for the jobs that are still running on workers of their own, also those that destroyed
+ * themselves, then lets go of the sibling modules. */
 RAVELO_API void BatchRelease(void);
 
 /* The interface for the name "batchperform", in any letter case; null for any other. */

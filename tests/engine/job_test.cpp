@@ -212,6 +212,21 @@ TEST_F(Jobs, ThreadsMayDestroyTheirOwnJobs) {
   EXPECT_EQ(PdfText("out/a.pdf"), "first");
 }
 
+TEST_F(Jobs, ThreadsOfJobsThatNobodyHoldsAreWaitedForByTheRelease) {
+  using namespace std::chrono_literals;
+  WorkerEnd worker;
+  host.threaded = true;
+  host.destroys_itself = true;
+  host.on_event = [&](const std::string&) {
+    worker.Note();
+    std::this_thread::sleep_for(20ms);
+  };
+  EXPECT_TRUE(batch.StartJob(host.CreateJob({"a.pdf", "b.pdf"})));
+  BatchRelease();
+  EXPECT_THAT(host.events(), Contains("end 0"));
+  worker.Wait();
+}
+
 TEST_F(Jobs, ThreadsStillAskTheHostAfterTheRunOfAJobThatItLetGoOf) {
   using namespace std::chrono_literals;
   host.threaded = true;
