@@ -45,6 +45,27 @@ TEST_F(TextForm, LinesAreAlignedOnTheSideOfTheAnchor) {
   EXPECT_TRUE(IsAbout(ink(kAnchorBottomRight), {287, 181, 299, 196}, 2));
 }
 
+// A name may come with its accents apart from their letters.
+TEST_F(TextForm, AccentsSitOnTheirLetters) {
+  const auto stamp = [](const std::string& name, std::u16string_view text) {
+    const PdfDocument document = Open(name, PagesPdf(""));
+    WatermarkHandle watermark = Text(text, 40);
+    EXPECT_EQ(ApplyWatermark(document.get(), watermark, nullptr), kWatermarkDone);
+    Save(document);
+    return Render(kOut);
+  };
+  const Picture composed = stamp("in.pdf", u"caf\u00E9.pdf");
+  const Picture decomposed = stamp("cafe\u0301.pdf", u"%FileName%");
+  EXPECT_EQ(PdfText(kOut), "cafe\u0301.pdf");
+  EXPECT_TRUE(decomposed == composed);
+
+  // No font has a q with an acute: the accent is put over the q.
+  const Area q = InkOf(stamp("in.pdf", u"q"));
+  const Area accented = InkOf(stamp("in.pdf", u"q\u0301"));
+  EXPECT_LT(accented.top, q.top - 5);
+  EXPECT_TRUE(IsAbout({accented.left, q.top, accented.right, accented.bottom}, q, 2));
+}
+
 TEST_F(TextForm, AnyScriptCanBeReadBackWhateverTheFont) {
   for (const char16_t* font : {u"Arial", u"No Such Font", u""}) {
     WatermarkHandle text = Text(u"éΩЖ機密－文書%P%", 14);
