@@ -6,6 +6,7 @@
 #include <qpdf/QUtil.hh>
 #include <span>
 
+#include "host/pdf/errors.h"
 #include "host/pdf/streams.h"
 #include "ravelo/host/pdf_edit.h"
 
@@ -151,6 +152,12 @@ const Face* DocumentFonts::FaceOf(const Object& dictionary) const {
     if (font.dictionary().isSameObjectAs(dictionary)) return face;
   }
   return nullptr;
+}
+
+const Face& DocumentFonts::FaceOfRun(CosObj font) {
+  const Face* face = Document::Of(font).Part<DocumentFonts>().FaceOf(Document::Unwrap(font));
+  Require(face != nullptr, "not the font of a text run");
+  return *face;
 }
 
 Object DocumentFonts::Standard(const std::string& name) {

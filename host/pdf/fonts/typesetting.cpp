@@ -246,4 +246,10 @@ std::vector<Letter> Typeset(const Face& preferred, std::u16string_view line) {
   return letters;
 }
 
+std::vector<int> UnitAdvances(const Face& preferred, std::u16string_view line) {
+  std::vector<int> advances(line.size());
+  for (const Letter& letter : Typeset(preferred, line)) advances[letter.origin] += letter.advance;
+  return advances;
+}
+
 }  // namespace ravelo::pdfhost

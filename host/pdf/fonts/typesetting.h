@@ -35,4 +35,8 @@ std::optional<Letter> LetterOf(const Face& preferred, char32_t character);
 // letters, and ligatures and kerning are as the font has them.
 std::vector<Letter> Typeset(const Face& preferred, std::u16string_view line);
 
+// How far each unit of the line moves on what Typeset draws: a cluster's advance goes to its first
+// unit, and the rest have 0.
+std::vector<int> UnitAdvances(const Face& preferred, std::u16string_view line);
+
 }  // namespace ravelo::pdfhost
