@@ -1,5 +1,7 @@
 #include "pdf/watermark/text_runs.h"
 
+#include <algorithm>
+
 #include "platform/surrogates.h"
 
 namespace ravelo {
@@ -32,6 +34,24 @@ FoundGlyph LookupGlyph(std::span<const TextRunRecord> runs, char16_t character) 
     }
   }
   return {{character, character, IsLineBreak(character) ? uint16_t{0} : kWidthOfMissingGlyph}};
+}
+
+// The widths of the host's runs are those of single characters, but the host joins, kerns and
+// combines the characters that it draws in one go: a font's stretch of a line. Measured the same
+// way, lines are as wide as what is drawn of them, and aligned lines end where they should.
+void MeasureAsDrawn(TextStampLayout& layout, std::u16string_view text) {
+  size_t start = 0;
+  for (const FontSegment& segment : layout.segments) {
+    while (start < segment.end) {
+      const size_t end = std::min(segment.end, text.find_first_of(u"\r\n", start));
+      if (start < end && !segment.font.IsNull()) {
+        std::vector<uint16_t> widths(end - start);
+        host::PDTextRunsMeasure(segment.font, text.data() + start, end - start, widths.data());
+        for (size_t i = start; i < end; ++i) layout.glyphs[i].width = widths[i - start];
+      }
+      start = std::max(end, start + 1);
+    }
+  }
 }
 
 }  // namespace
@@ -77,6 +97,7 @@ TextStampLayout TextRunCache::LoadFontRuns(CosDoc doc, std::u16string_view text,
     layout.glyphs.push_back(glyph);
     layout.segments.back().end = layout.glyphs.size();
   }
+  MeasureAsDrawn(layout, text);
   return layout;
 }
 

@@ -1,11 +1,17 @@
 // What texts and pages look like as watermarks.
+#include <gmock/gmock.h>
+
+#include <regex>
 #include <thread>
 
 #include "pdf/document/save.h"
+#include "tests/support/programs.h"
 #include "tests/watermark/stamping.h"
 
 namespace ravelo::test {
 namespace {
+
+using ::testing::SizeIs;
 
 using TextForm = Stamping;
 using PageForm = Stamping;
@@ -43,6 +49,66 @@ TEST_F(TextForm, LinesAreAlignedOnTheSideOfTheAnchor) {
   EXPECT_TRUE(IsAbout(ink(kAnchorTopLeft), {1, 26, 13, 41}, 2));
   EXPECT_TRUE(IsAbout(ink(kAnchorTop), {144, 26, 156, 41}, 2));
   EXPECT_TRUE(IsAbout(ink(kAnchorBottomRight), {287, 181, 299, 196}, 2));
+}
+
+struct Span {
+  double left, right;
+};
+
+// Where the lines that the extractor finds on the first page begin and end, top line first.
+std::vector<Span> LineSpans(const std::string& path) {
+  const std::string layout = RunProgram({"pdftotext", "-bbox-layout", path, "-"}).out;
+  const std::regex line(R"re(<line xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+  std::vector<Span> spans;
+  for (std::sregex_iterator it(layout.begin(), layout.end(), line), end; it != end; ++it) {
+    spans.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+  }
+  return spans;
+}
+
+// Joined letters are narrower than single ones: the lines must be measured as they are drawn.
+TEST_F(TextForm, JoinedLettersAreMeasuredAsTheyAreDrawn) {
+  const struct {
+    uint32_t anchor;
+    double (*aligned)(Span);
+  } cases[] = {
+      {kAnchorRight, [](Span line) { return line.right; }},
+      {kAnchorTop, [](Span line) { return (line.left + line.right) / 2; }},
+      {kAnchorLeft, [](Span line) { return line.left; }},
+  };
+  for (const auto& [anchor, aligned] : cases) {
+    SCOPED_TRACE(anchor);
+    // "A big house" over "house".
+    WatermarkHandle text =
+        Text(u"\u0628\u064A\u062A \u0643\u0628\u064A\u0631\r\n\u0628\u064A\u062A", 30);
+    SetWatermarkAnchor(text, anchor);
+    Stamp(PagesPdf(""), text);
+    const std::vector<Span> lines = LineSpans(kOut);
+    ASSERT_THAT(lines, SizeIs(2));
+    EXPECT_NEAR(aligned(lines[0]), aligned(lines[1]), 0.1);
+    EXPECT_GT(lines[0].right - lines[0].left, 2 * (lines[1].right - lines[1].left));
+  }
+}
+
+// A name may come with its accents apart from their letters.
+TEST_F(TextForm, AccentsSitOnTheirLetters) {
+  const auto stamp = [](const std::string& name, std::u16string_view text) {
+    const PdfDocument document = Open(name, PagesPdf(""));
+    WatermarkHandle watermark = Text(text, 40);
+    EXPECT_EQ(ApplyWatermark(document.get(), watermark, nullptr), kWatermarkDone);
+    Save(document);
+    return Render(kOut);
+  };
+  const Picture composed = stamp("in.pdf", u"caf\u00E9.pdf");
+  const Picture decomposed = stamp("cafe\u0301.pdf", u"%FileName%");
+  EXPECT_EQ(PdfText(kOut), "cafe\u0301.pdf");
+  EXPECT_TRUE(decomposed == composed);
+
+  // No font has a q with an acute: the accent is put over the q.
+  const Area q = InkOf(stamp("in.pdf", u"q"));
+  const Area accented = InkOf(stamp("in.pdf", u"q\u0301"));
+  EXPECT_LT(accented.top, q.top - 5);
+  EXPECT_TRUE(IsAbout({accented.left, q.top, accented.right, accented.bottom}, q, 2));
 }
 
 TEST_F(TextForm, AnyScriptCanBeReadBackWhateverTheFont) {

@@ -17,9 +17,8 @@ void PDETextAdd(PDEText text, const char* bytes, size_t size, PDEFont font,
 }
 
 PDEFont PDEFontCreateFromCosObj(CosObj font) {
-  const Face* face = Document::Of(font).Part<DocumentFonts>().FaceOf(Document::Unwrap(font));
-  Require(face != nullptr, "not the font of a text run");
-  return NewForCaller<Font>(PDSysFontRec{face->description().name, face});
+  const Face& face = DocumentFonts::FaceOfRun(font);
+  return NewForCaller<Font>(PDSysFontRec{face.description().name, &face});
 }
 
 PDEFont PDEFontCreateFromSysFont(PDSysFont font, uint32_t flags) {

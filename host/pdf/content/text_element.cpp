@@ -20,6 +20,43 @@ std::u16string Units(std::string_view codes) {
   return units;
 }
 
+// The operand of TJ: the glyphs' codes, and wherever a glyph stands elsewhere than the widths
+// before it take it, how far to move there, in thousandths of the size with the sign turned.
+class ShownGlyphs {
+ public:
+  void Add(const Letter& letter) {
+    Move(letter.x_offset);
+    codes_ += {static_cast<char>(letter.glyph->cid >> 8), static_cast<char>(letter.glyph->cid)};
+    move_ = letter.advance - letter.glyph->width - letter.x_offset;
+  }
+
+  // The last move is kept too: the glyphs that follow start where this array leaves off.
+  std::string Array() {
+    Move(0);
+    FlushCodes();
+    return "[" + array_ + "]";
+  }
+
+ private:
+  void Move(int distance) {
+    move_ += distance;
+    if (move_ == 0) return;
+    FlushCodes();
+    array_ += std::to_string(-move_) + " ";
+    move_ = 0;
+  }
+
+  void FlushCodes() {
+    if (codes_.empty()) return;
+    array_ += Object::newString(codes_).unparseBinary() + " ";
+    codes_.clear();
+  }
+
+  std::string array_;
+  std::string codes_;
+  int move_ = 0;  // Still to be made before the next glyph.
+};
+
 }  // namespace
 
 void TextElement::Add(std::string_view codes, const PDSysFontRec& font, PDEGraphicState state,
@@ -50,13 +87,15 @@ Rectangle TextElement::Run::Box() const {
   Rectangle cells = kNowhere;
   Rectangle ink = kNowhere;
   double x = 0;
-  for (const auto& [face, glyph, character] : letters) {
-    const Face::Description& font = face->description();
-    cells = Union(cells, Transformed({x, font.descent, x + glyph->width, font.ascent}, upright));
-    if (!IsEmpty(glyph->ink)) {
-      ink = Union(ink, Transformed(glyph->ink, Then({1, 0, 0, 1, x, 0}, to_user)));
+  for (const Letter& letter : letters) {
+    const Face::Description& font = letter.face->description();
+    cells = Union(cells, Transformed({x, font.descent, x + letter.advance, font.ascent}, upright));
+    if (!IsEmpty(letter.glyph->ink)) {
+      const QPDFMatrix place = {
+          1, 0, 0, 1, x + letter.x_offset, static_cast<double>(letter.y_offset)};
+      ink = Union(ink, Transformed(letter.glyph->ink, Then(place, to_user)));
     }
-    x += glyph->width;
+    x += letter.advance;
   }
   return Union(cells, Widened(ink, stroke_reach, stroke_reach));
 }
@@ -69,22 +108,28 @@ Rectangle TextElement::Box() const {
 
 std::string TextElement::Run::Show(ContentWriter& writer) const {
   DocumentFonts& fonts = writer.document().Part<DocumentFonts>();
-  const auto show = [&](const Object& font, const std::string& bytes) {
-    return writer.NameOf("/Font", font) + Operands({size}) + "Tf " +
-           Object::newString(bytes).unparseBinary() + " Tj ";
-  };
-  if (!standard_font.empty()) return show(fonts.Standard(standard_font), codes);
+  if (!standard_font.empty()) {
+    return writer.NameOf("/Font", fonts.Standard(standard_font)) + Operands({size}) + "Tf " +
+           Object::newString(codes).unparseBinary() + " Tj ";
+  }
 
   std::string operations;
+  const Face* face = nullptr;
+  int rise = 0;
   for (auto letter = letters.begin(); letter != letters.end();) {
-    const Face* face = letter->face;
-    EmbeddedFont& font = fonts.Embedded(*face);
-    std::string cids;
-    for (; letter != letters.end() && letter->face == face; ++letter) {
-      font.Use(*letter);
-      cids += {static_cast<char>(letter->glyph->cid >> 8), static_cast<char>(letter->glyph->cid)};
+    EmbeddedFont& font = fonts.Embedded(*letter->face);
+    if (letter->face != face) {
+      operations += writer.NameOf("/Font", font.dictionary()) + Operands({size}) + "Tf ";
     }
-    operations += show(font.dictionary(), cids);
+    if (letter->y_offset != rise) operations += Operands({size * letter->y_offset / kEm}) + "Ts ";
+    face = letter->face;
+    rise = letter->y_offset;
+    ShownGlyphs shown;
+    for (; letter != letters.end() && letter->face == face && letter->y_offset == rise; ++letter) {
+      font.Use(*letter);
+      shown.Add(*letter);
+    }
+    operations += shown.Array() + " TJ ";
   }
   return operations;
 }

@@ -6,6 +6,7 @@
 #include <qpdf/QUtil.hh>
 #include <span>
 
+#include "host/pdf/errors.h"
 #include "host/pdf/streams.h"
 #include "ravelo/host/pdf_edit.h"
 
@@ -75,7 +76,11 @@ EmbeddedFont::EmbeddedFont(Document& document, const Face& face)
 }
 
 void EmbeddedFont::Use(const Letter& letter) {
-  if (used_.try_emplace(letter.glyph->cid, letter).second) needs_ = kEveryStep;
+  const auto [place, is_new] = used_.try_emplace(letter.glyph->cid, letter);
+  // A glyph that only helps to show a cluster reads as nothing until it shows one of its own.
+  if (!is_new && (!place->second.text.empty() || letter.text.empty())) return;
+  place->second = letter;
+  needs_ = kEveryStep;
 }
 
 void EmbeddedFont::Complete(uint32_t steps) {
@@ -104,9 +109,11 @@ void EmbeddedFont::WriteToUnicode() {
   std::vector<std::string> entries;
   for (const auto& [cid, letter] : used_) {
     // The sign for a missing character stands for any of them.
-    const char32_t character = cid == 0 ? U'\uFFFD' : letter.character;
-    entries.push_back(
-        fmt::format("<{:04x}> <{}>\n", cid, QUtil::hex_encode(QUtil::toUTF16(character))));
+    const std::u32string text = cid == 0 ? U"\uFFFD" : letter.text;
+    if (text.empty()) continue;
+    std::string utf16;
+    for (const char32_t character : text) utf16 += QUtil::toUTF16(character);
+    entries.push_back(fmt::format("<{:04x}> <{}>\n", cid, QUtil::hex_encode(utf16)));
   }
   std::string map(kToUnicodeHead);
   for (std::span rest(entries); !rest.empty();) {
@@ -145,6 +152,12 @@ const Face* DocumentFonts::FaceOf(const Object& dictionary) const {
     if (font.dictionary().isSameObjectAs(dictionary)) return face;
   }
   return nullptr;
+}
+
+const Face& DocumentFonts::FaceOfRun(CosObj font) {
+  const Face* face = Document::Of(font).Part<DocumentFonts>().FaceOf(Document::Unwrap(font));
+  Require(face != nullptr, "not the font of a text run");
+  return *face;
 }
 
 Object DocumentFonts::Standard(const std::string& name) {

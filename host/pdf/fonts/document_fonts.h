@@ -50,6 +50,8 @@ class DocumentFonts : public DocumentPart {
   EmbeddedFont& Embedded(const Face& face);
   // Null for a dictionary that is none of the embedded fonts.
   const Face* FaceOf(const Object& dictionary) const;
+  // The face of a font that text runs gave out; raises for any other.
+  static const Face& FaceOfRun(CosObj font);
   // The dictionary of a standard font.
   Object Standard(const std::string& name);
 

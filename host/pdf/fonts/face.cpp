@@ -51,7 +51,10 @@ std::unique_ptr<Face> Face::Open(const std::string& path, int index) {
   return face;
 }
 
-Face::~Face() { FT_Done_FreeType(library_); }
+Face::~Face() {
+  hb_font_destroy(shaping_font_);
+  FT_Done_FreeType(library_);
+}
 
 bool Face::IsEmbeddable() const {
   constexpr unsigned kLicenceBits = 0xF;
@@ -81,26 +84,49 @@ double Face::Scaled(double font_units) const { return font_units * kEm / face_->
 
 const Glyph& Face::GlyphOf(char32_t character) const {
   const std::lock_guard lock(mutex_);
-  const auto [place, is_new] = glyphs_.try_emplace(character);
-  Glyph& glyph = place->second;
-  if (!is_new) return glyph;
-
-  FT_UInt index = FT_Get_Char_Index(face_, character);
-  if (index == 0 && face_->charmap && face_->charmap->encoding == FT_ENCODING_MS_SYMBOL) {
-    index = FT_Get_Char_Index(face_, kSymbolArea + character);
+  const auto [place, is_new] = indices_.try_emplace(character);
+  if (is_new) {
+    FT_UInt index = FT_Get_Char_Index(face_, character);
+    if (index == 0 && face_->charmap && face_->charmap->encoding == FT_ENCODING_MS_SYMBOL) {
+      index = FT_Get_Char_Index(face_, kSymbolArea + character);
+    }
+    place->second = static_cast<uint16_t>(index);
   }
-  if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE) != 0) return glyph;
+  return LoadGlyph(place->second);
+}
+
+const Glyph& Face::GlyphAt(uint16_t index) const {
+  const std::lock_guard lock(mutex_);
+  return LoadGlyph(index);
+}
+
+const Glyph& Face::LoadGlyph(uint16_t index) const {
+  const auto [place, is_new] = glyphs_.try_emplace(index);
+  Glyph& glyph = place->second;
+  if (!is_new || FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE) != 0) return glyph;
   FT_UInt cid = index;
   if (cid_keyed_) FT_Get_CID_From_Glyph_Index(face_, index, &cid);
   const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
   glyph = {
-      .index = static_cast<uint16_t>(index),
+      .index = index,
       .cid = static_cast<uint16_t>(cid),
       .width = static_cast<uint16_t>(std::lround(Scaled(metrics.horiAdvance))),
       .ink = {Scaled(metrics.horiBearingX), Scaled(metrics.horiBearingY - metrics.height),
               Scaled(metrics.horiBearingX + metrics.width), Scaled(metrics.horiBearingY)},
   };
   return glyph;
+}
+
+hb_font_t* Face::ShapingFont() const {
+  const std::lock_guard lock(mutex_);
+  if (!shaping_font_) {
+    const Owned<hb_blob_t> file(hb_blob_create_from_file(path_.c_str()), hb_blob_destroy);
+    const Owned<hb_face_t> face(hb_face_create(file.get(), index_), hb_face_destroy);
+    shaping_font_ = hb_font_create(face.get());
+    // Shaping reads the font from any thread from now on.
+    hb_font_make_immutable(shaping_font_);
+  }
+  return shaping_font_;
 }
 
 std::string Face::Subset(const std::set<uint16_t>& glyphs) const {

@@ -11,6 +11,7 @@
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct hb_font_t;
 
 namespace ravelo::pdfhost {
 
@@ -42,7 +43,12 @@ class Face {
 
   const Description& description() const { return description_; }
   const Glyph& GlyphOf(char32_t character) const;
+  const Glyph& GlyphAt(uint16_t index) const;
   bool Has(char32_t character) const { return GlyphOf(character).index != 0; }
+
+  // For shaping, in font units; made on first use.
+  hb_font_t* ShapingFont() const;
+  double Scaled(double font_units) const;
 
   // A TrueType file, or a bare CFF program, with only these glyph indices.
   std::string Subset(const std::set<uint16_t>& glyphs) const;
@@ -51,7 +57,7 @@ class Face {
   Face(std::string path, int index) : path_(std::move(path)), index_(index) {}
   bool IsEmbeddable() const;
   void Describe();
-  double Scaled(double font_units) const;
+  const Glyph& LoadGlyph(uint16_t index) const;
 
   std::string path_;
   int index_;
@@ -61,7 +67,9 @@ class Face {
   mutable std::mutex mutex_;  // Guards all below.
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
-  mutable std::map<char32_t, Glyph> glyphs_;
+  mutable std::map<char32_t, uint16_t> indices_;
+  mutable std::map<uint16_t, Glyph> glyphs_;
+  mutable hb_font_t* shaping_font_ = nullptr;
 };
 
 }  // namespace ravelo::pdfhost

@@ -125,11 +125,19 @@ TextRunRecord* PDTextRunsCreate(CosDoc doc, const char16_t* text, size_t length,
   return records.release();
 }
 
+void PDTextRunsMeasure(CosObj font, const char16_t* text, size_t length, uint16_t* widths) {
+  const std::vector<int> advances = UnitAdvances(DocumentFonts::FaceOfRun(font), {text, length});
+  std::ranges::transform(advances, widths, [](int advance) {
+    return static_cast<uint16_t>(std::clamp<int>(advance, 0, UINT16_MAX));
+  });
+}
+
 }  // namespace
 
 void OfferTextRunRoutines(Tables& tables) {
   RAVELO_OFFER(tables.pd_model, PDTextRunsCreate);
   RAVELO_OFFER(tables.pd_model, PDTextRunsRelease);
+  RAVELO_OFFER(tables.pd_model, PDTextRunsMeasure);
 }
 
 }  // namespace ravelo::pdfhost

@@ -188,6 +188,12 @@ typedef struct PDModelTable {
   TextRunRecord* (*PDTextRunsCreate)(CosDoc doc, const char16_t* text, size_t length,
                                      ASAtom fontName, ASInt32* runCount, ASFixedRect* box);
   void (*PDTextRunsRelease)(TextRunRecord* runs);
+  /* How far each unit of the text moves the pen when PDETextAdd shows the text, in the codes of
+   * the runs, in one call with this font of the runs: letters join, kern and form ligatures with
+   * their neighbours in the text, and each cluster of units that is drawn together, such as a
+   * letter and its accents, gives its advance to its first unit and 0 to the others. In thousandths
+   * of the font size. */
+  void (*PDTextRunsMeasure)(CosObj font, const char16_t* text, size_t length, uint16_t* widths);
 
   /* Where a document opens. A zoom of 0 keeps the viewer's. */
   PDViewDestination (*PDViewDestCreate)(PDPage page, ASAtom fitType, ASFixedRect box, ASFixed zoom);
