@@ -22,6 +22,8 @@ namespace ravelo {
 namespace {
 
 constexpr int kSignalStatusBase = 128;
+// By its whole path, so that no PATH can put another in its place.
+constexpr char kLimitingProgram[] = "/usr/bin/prlimit";
 
 std::vector<char*> PointersTo(const std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -43,8 +45,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& additio
 }
 
 // Returns 0 or the error's number. The child finds the descriptors at 0, 1, 2 and so on.
-int Spawn(pid_t& id, const std::string& program, const Command& command,
-          std::initializer_list<int> descriptors) {
+int Spawn(pid_t& id, const std::string& program, const std::vector<std::string>& arguments,
+          const Command& command, std::initializer_list<int> descriptors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // Copies above all the targets, so that filling one place cannot overwrite the next source.
@@ -73,11 +75,11 @@ int Spawn(pid_t& id, const std::string& program, const Command& command,
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  const int error = !std::ranges::all_of(copies, &Descriptor::operator bool)
-                        ? EMFILE
-                        : posix_spawn(&id, program.c_str(), &actions, &attributes,
-                                      PointersTo(command.arguments).data(),
-                                      PointersTo(EnvironmentWith(command.environment)).data());
+  const int error =
+      !std::ranges::all_of(copies, &Descriptor::operator bool)
+          ? EMFILE
+          : posix_spawn(&id, program.c_str(), &actions, &attributes, PointersTo(arguments).data(),
+                        PointersTo(EnvironmentWith(command.environment)).data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
@@ -91,12 +93,20 @@ bool KillGroupWhenPipeCloses(int reading_end, pid_t group) {
          fcntl(reading_end, F_SETFL, O_ASYNC) == 0;
 }
 
-// The limit lands as the program starts, before it can have read its input. Ours may be lower.
-void LimitAddressSpace(pid_t id, uint64_t most) {
+// A limit set on a child that has started comes too late for what it does first, so a program
+// whose address space is to be smaller than ours starts behind prlimit(1), which sets the limit
+// and then becomes the program. Empty when none is needed.
+std::vector<std::string> LimitingPrefix(uint64_t most) {
   rlimit limit{};
-  if (most == 0 || getrlimit(RLIMIT_AS, &limit) != 0) return;
-  limit.rlim_cur = limit.rlim_max = std::min<rlim_t>(limit.rlim_max, most);
-  prlimit(id, RLIMIT_AS, &limit, nullptr);
+  if (most == 0 || getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_max <= most) return {};
+  return {kLimitingProgram, fmt::format("--as={0}:{0}", most), "--"};
+}
+
+// errno is the reason.
+Process FailToStart(const std::string& name) {
+  FailWithErrno();
+  SetLastError(GetLastError(), fmt::format("cannot start {}: {}", name, LastError().detail));
+  return {};
 }
 
 void KillAndReap(pid_t id) {
@@ -109,6 +119,16 @@ void KillAndReap(pid_t id) {
 Process Process::Start(const Command& command) {
   const std::string& name = command.arguments.at(0);
   const std::string program = name.find('/') == std::string::npos ? FindProgram(name) : name;
+  std::string executed = program;
+  std::vector<std::string> arguments = command.arguments;
+  if (const std::vector<std::string> prefix = LimitingPrefix(command.address_space);
+      !prefix.empty()) {
+    // prlimit could tell of a missing program only on its error output.
+    if (access(program.c_str(), X_OK) != 0) return FailToStart(name);
+    executed = prefix.front();
+    arguments.front() = program;
+    arguments.insert(arguments.begin(), prefix.begin(), prefix.end());
+  }
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     FailWithErrno();
@@ -118,14 +138,9 @@ Process Process::Start(const Command& command) {
   Process process;
   process.lifeline_ = Descriptor(ends[1]);
 
-  errno = Spawn(process.id_, program, command,
+  errno = Spawn(process.id_, executed, arguments, command,
                 {command.input, command.output, command.errors, command.channel, ends[0]});
-  if (errno != 0) {
-    FailWithErrno();
-    SetLastError(GetLastError(), fmt::format("cannot start {}: {}", name, LastError().detail));
-    return {};
-  }
-  LimitAddressSpace(process.id_, command.address_space);
+  if (errno != 0) return FailToStart(name);
   if (KillGroupWhenPipeCloses(reading_end.get(), process.id_)) {
     process.handle_ = Descriptor(static_cast<int>(syscall(SYS_pidfd_open, process.id_, 0)));
   }
