@@ -39,8 +39,10 @@ class ScanConverter {
       }
     }
     for (size_t index = 0; index < pages_.size(); ++index) {
+      // Results are taken in order, so that progress is told in order. Those that wait behind a
+      // slow page stay in memory, so pages at work or waiting are at most twice the cores.
+      if (at_work_.size() >= 2 * share_.cores()) FinishOldest();
       Start(index);
-      // Results are taken in order, so that progress is told in order.
       while (!at_work_.empty() && IsDone(at_work_.front())) FinishOldest();
     }
     while (!at_work_.empty()) FinishOldest();

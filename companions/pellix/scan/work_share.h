@@ -55,6 +55,8 @@ class WorkShare {
   // Waits until the load has room.
   Ticket Take(const PageLoad& load);
 
+  unsigned cores() const { return cores_; }
+
  private:
   // The first two want the mutex held; Give takes it.
   bool HasRoomFor(const PageLoad& load) const;
