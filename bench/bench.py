@@ -114,8 +114,39 @@ def many():
          convert(files[:2500]), 5)
 
 
+def read_lines(pdf, start):
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True)
+    return [line for line in text.stdout.splitlines() if line.startswith(start)]
+
+
+def scan():
+    files = inputs.numbered("scan", "jpg", 20, inputs.write_scanned_page)
+    inputs.write_scan_pdf("scan.pdf", files)
+    Path("pages.txt").write_text("\n".join(files))
+    Path("sets.ini").write_text("[General]\r\nCount=1\r\n"
+                                "[Control 1]\r\nTitle=Searchable\r\nTELVORIASEARCHABLE=1\r\n")
+    ours = [RAVELO, "convert", "scan.pdf", "-o", "out", "--sets", "sets.ini", "--set", "Searchable",
+            "--quiet"]
+    # Without the limit each process would start a thread a core, and they would trip over each
+    # other.
+    peer = ["env", "OMP_THREAD_LIMIT=1", "xargs", "-a", "pages.txt",
+            f"-P{len(os.sched_getaffinity(0))}", "-I{}", "tesseract", "{}", "{}", "pdf"]
+    # Both take seconds of every core, so they take turns, and a change in the machine's load falls
+    # on both.
+    turns = []
+    for _ in range(3):
+        measure = run([ours], None)
+        # Each page begins with the name of its picture.
+        if read_lines("out/scan.pdf", "scan/") != files:
+            sys.exit("The scan did not come out searchable, page by page")
+        turns.append((measure, run([peer], None)))
+    show("a 20-page 300 dpi scan made searchable", min(turn[0] for turn in turns),
+         "`tesseract` a process a core", min(turn[1] for turn in turns), 1.3)
+
+
 def main():
-    benchmarks = {each.__name__: each for each in (images, documents, combine, bates, small, many)}
+    benchmarks = {each.__name__: each
+                  for each in (images, documents, combine, bates, small, many, scan)}
     names = sys.argv[1:] or benchmarks
     if unknown := set(names) - set(benchmarks):
         sys.exit(f"No such benchmark: {', '.join(unknown)}")

@@ -5,7 +5,7 @@ import zipfile
 import zlib
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 WORDS = ("the parties agree that each document shall be kept whole and in order until its "
          "review is complete and every page has been numbered").split()
@@ -33,6 +33,45 @@ def photo():
         return ImageChops.add(shapes, Image.effect_noise(size, 8), offset=-128)
 
     return Image.merge("RGB", [channel() for _ in range(3)])
+
+
+SERIF = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"
+
+
+def write_scanned_page(path):
+    """A gray A4 page of text as a scanner gives it at 300 dpi, a JPEG with noisy paper and soft
+    edges. Its first line is its path, so that its place can be checked."""
+    size = (2480, 3508)
+    font = ImageFont.truetype(SERIF, 46)
+    page = Image.new("L", size, 255)
+    draw = ImageDraw.Draw(page)
+    draw.text((300, 200), path, font=font, fill=0)
+    for line in range(44):
+        draw.text((300, 330 + 66 * line), sentence(11), font=font, fill=0)
+    paper = ImageChops.add(Image.effect_noise(size, 12), Image.new("L", size, 236), offset=-128)
+    scan = ImageChops.darker(page, paper).filter(ImageFilter.GaussianBlur(0.8))
+    scan.save(path, quality=85, dpi=(300, 300))
+
+
+DRAW_SCAN = b"q 595.2 0 0 841.9 0 0 cm /I Do Q"
+
+
+def write_scan_pdf(path, jpegs):
+    """A PDF of these 300 dpi A4 JPEGs, a page each."""
+    objects = [b"<</Type/Catalog/Pages 2 0 R>>",
+               b"<</Type/Pages/Count %d/Kids[%s]>>"
+               % (len(jpegs), b" ".join(b"%d 0 R" % (3 + 3 * index) for index in range(len(jpegs))))]
+    for jpeg in jpegs:
+        data = Path(jpeg).read_bytes()
+        width, height = Image.open(jpeg).size
+        number = len(objects) + 1
+        objects.append(b"<</Type/Page/Parent 2 0 R/MediaBox[0 0 595.2 841.9]/Contents %d 0 R"
+                       b"/Resources<</XObject<</I %d 0 R>>>>>>" % (number + 1, number + 2))
+        objects.append(b"<</Length %d>>\nstream\n%s\nendstream" % (len(DRAW_SCAN), DRAW_SCAN))
+        objects.append(b"<</Type/XObject/Subtype/Image/Width %d/Height %d/ColorSpace/DeviceGray"
+                       b"/BitsPerComponent 8/Filter/DCTDecode/Length %d>>\nstream\n%s\nendstream"
+                       % (width, height, len(data), data))
+    write_objects(path, objects)
 
 
 def write_pdf(path, contents):

@@ -104,15 +104,16 @@ std::string SampleMsg(const std::string& subject, const std::string& body) {
   return Read("sample-msg");
 }
 
-std::string ScannedJpeg() {
+std::string ScannedJpeg(const std::string& heading) {
   std::minstd_rand random(1);
   std::string paper;
   for (int pixel = 0; pixel < 900 * 600; ++pixel) {
     for (const int tone : {240, 232, 210}) paper += static_cast<char>(tone + random() % 12);
   }
-  std::string content =
-      "q 432 0 0 288 0 0 cm /P Do Q BT /F 24 Tf 20 TL 40 240 Td 0.8 0 0 rg (Quarterly report) Tj "
-      "0.1 g /F 12 Tf T*";
+  std::string content = fmt::format(
+      "q 432 0 0 288 0 0 cm /P Do Q BT /F 24 Tf 20 TL 40 240 Td 0.8 0 0 rg ({}) Tj 0.1 g /F 12 Tf "
+      "T*",
+      heading);
   for (int line = 0; line < 8; ++line) content += fmt::format("({})'", kScannedLine);
   Write("original.pdf",
         PdfOfObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",

@@ -17,10 +17,10 @@ std::string SampleXps(const std::vector<std::string>& texts, bool open_xps = fal
 
 std::string SampleMsg(const std::string& subject, const std::string& body);
 
-// A JPEG of 6 by 4 inches at 300 dpi: grainy cream paper, a red heading "Quarterly report", and
-// black lines that each say kScannedLine.
+// A JPEG of 6 by 4 inches at 300 dpi: grainy cream paper, a red heading, and black lines that each
+// say kScannedLine.
 constexpr char kScannedLine[] = "The quick brown fox jumps over the lazy dog";
-std::string ScannedJpeg();
+std::string ScannedJpeg(const std::string& heading = "Quarterly report");
 std::string ScannedImageObject(const std::string& jpeg);
 
 // A PDF whose first page has this content and these resources, and every kind of thing that hangs

@@ -1,3 +1,6 @@
+#include <fmt/core.h>
+#include <sched.h>
+
 #include <cstdlib>
 #include <random>
 
@@ -82,6 +85,47 @@ TEST_F(ScanTest, PagesThatWouldSufferOrNotShrinkStayAsTheyAre) {
     EXPECT_TRUE(Rework("in.pdf", kPellixMrc)) << name;
     EXPECT_TRUE(Read("in.pdf") == pdf) << name;
   }
+}
+
+TEST_F(ScanTest, PagesWaitingForACoreKeepTheirOrder) {
+  std::vector<std::string> headings;
+  for (const char* number : {"one", "two", "three", "four", "five"}) {
+    headings.push_back(fmt::format("Quarterly report {}", number));
+  }
+  std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>", ""};
+  std::string kids;
+  for (const std::string& heading : headings) {
+    const size_t page = objects.size() + 1;
+    kids += fmt::format("{} 0 R ", page);
+    objects.push_back(
+        fmt::format("<</Type/Page/Parent 2 0 R/MediaBox[0 0 432 288]/Contents {} 0 R"
+                    "/Resources<</XObject<</I {} 0 R>>>>>>",
+                    page + 1, page + 2));
+    objects.push_back(StreamObject(kDrawScan));
+    objects.push_back(ScannedImageObject(ScannedJpeg(heading)));
+  }
+  objects[1] = fmt::format("<</Type/Pages/Count {}/Kids[{}]>>", headings.size(), kids);
+  Write("scan.pdf", PdfOfObjects(objects));
+
+  // The helper starts from this thread, and takes its cores.
+  cpu_set_t cores;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+  cpu_set_t two = cores;
+  for (int core = 0, kept = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &two) && ++kept > 2) CPU_CLR(core, &two);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+  const bool reworked = Rework("scan.pdf", kPellixMrc | kPellixSearchable);
+  ASSERT_EQ(sched_setaffinity(0, sizeof cores, &cores), 0);
+  ASSERT_TRUE(reworked);
+
+  std::vector<std::string> progress;
+  for (size_t page = 1; page <= headings.size(); ++page) {
+    EXPECT_THAT(PdfText("scan.pdf", static_cast<int>(page)), HasSubstr(headings[page - 1]));
+    progress.push_back(fmt::format("Compressing page {} of 5", page));
+    progress.push_back(fmt::format("Recognising text on page {} of 5", page));
+  }
+  EXPECT_EQ(progress_, progress);
 }
 
 TEST_F(ScanTest, AMissingLanguageFailsAndLeavesTheFile) {

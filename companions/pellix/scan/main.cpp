@@ -2,25 +2,22 @@
 // searchable (kPellixSearchable). All else in the document stays as it is.
 #include <fmt/core.h>
 
-#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <future>
 #include <map>
-#include <thread>
 
 #include "companions/pellix/common/helper.h"
 #include "companions/pellix/pdf/document.h"
 #include "companions/pellix/pdf/rendering.h"
 #include "companions/pellix/scan/mixed_raster.h"
 #include "companions/pellix/scan/text_layer.h"
+#include "companions/pellix/scan/work_share.h"
 #include "ravelo/pellix.h"
 
 namespace ravelo::pellix {
 namespace {
-
-// Each page at work takes some hundred megabytes.
-constexpr unsigned kMaxPagesAtWork = 4;
 
 struct Request {
   std::string source;
@@ -31,7 +28,8 @@ struct Request {
 // Pixels are worked on by other threads; only the main thread touches the document.
 class ScanConverter {
  public:
-  ScanConverter(QPDF& pdf, const Request& request) : request_(request), pages_(pdf.getAllPages()) {}
+  ScanConverter(QPDF& pdf, const Request& request)
+      : request_(request), pages_(pdf.getAllPages()), share_(WorkShare::OfThisMachine()) {}
 
   // Whether anything was changed.
   bool Convert() {
@@ -40,10 +38,12 @@ class ScanConverter {
         ++uses_[placed.image.getObjGen()];
       }
     }
-    const size_t limit = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxPagesAtWork);
     for (size_t index = 0; index < pages_.size(); ++index) {
-      if (at_work_.size() == limit) FinishOldest();
+      // Results are taken in order, so that progress is told in order. Those that wait behind a
+      // slow page stay in memory, so pages at work or waiting are at most twice the cores.
+      if (at_work_.size() >= 2 * share_.cores()) FinishOldest();
       Start(index);
+      while (!at_work_.empty() && IsDone(at_work_.front())) FinishOldest();
     }
     while (!at_work_.empty()) FinishOldest();
 
@@ -64,13 +64,33 @@ class ScanConverter {
 
   static std::string ImagePdf(size_t index) { return fmt::format("image-{}.pdf", index + 1); }
 
+  static bool IsDone(const Work& work) {
+    const auto is_done = [](const auto& future) {
+      return !future.valid() ||
+             future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    return is_done(work.text) && is_done(work.layers);
+  }
+
+  // Calls the function on a thread of its own once the machine has room for its load, and gives
+  // the room back as soon as it returns.
+  template <typename Function, typename... Arguments>
+  auto Launch(const PageLoad& load, Function function, Arguments... arguments) {
+    return std::async(std::launch::async,
+                      [ticket = share_.Take(load), function, arguments...]() mutable {
+                        const WorkShare::Ticket held = std::move(ticket);
+                        return function(arguments...);
+                      });
+  }
+
   void Start(size_t index) {
     const PageSurvey& survey = surveys_[index];
     Work work{index};
     const bool is_blank = survey.images.empty() && !survey.has_other_marks;
     if ((request_.flags & kPellixSearchable) && !survey.has_text && !is_blank) {
-      work.text = std::async(std::launch::async, RecognizePage, request_.source, index + 1,
-                             ReadingResolution(survey), request_.language);
+      const double dots_per_inch = ReadingResolution(survey);
+      work.text = Launch(RecognitionLoad(survey, dots_per_inch), RecognizePage, request_.source,
+                         static_cast<int>(index) + 1, dots_per_inch, request_.language);
     }
     // A picture that other pages show too would stay in the file beside its layers.
     const PlacedImage* scan = survey.Scan();
@@ -78,7 +98,7 @@ class ScanConverter {
         SuitsMixedRaster(*scan)) {
       WriteImagePdf(scan->image, ImagePdf(index));
       work.layers =
-          std::async(std::launch::async, MakeMixedRaster, ImagePdf(index), scan->DotsPerInch());
+          Launch(MixedRasterLoad(*scan), MakeMixedRaster, ImagePdf(index), scan->DotsPerInch());
     }
     if (work.text.valid() || work.layers.valid()) at_work_.push_back(std::move(work));
   }
@@ -101,6 +121,7 @@ class ScanConverter {
   const std::vector<Object> pages_;
   std::vector<PageSurvey> surveys_;
   std::map<QPDFObjGen, int> uses_;
+  WorkShare share_;
   std::deque<Work> at_work_;
   std::map<size_t, std::string> texts_;
   bool changed_ = false;

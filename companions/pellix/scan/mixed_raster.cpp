@@ -21,6 +21,12 @@ constexpr double kMaxResolution = 2400;
 constexpr int kPaperQuality = 65;
 constexpr int kInkQuality = 60;
 
+// The layers are made here, at some 13 bytes a pixel, from a colour picture that Ghostscript draws
+// into the scratch folder.
+constexpr double kLayerBytesPerPixel = 16;
+constexpr double kPictureBytesPerPixel = 4;
+constexpr uint64_t kDrawingMemory = 64 * kMegabyte;
+
 // Pictures that say nothing of their resolution are placed at 72 or 96 dpi. Such a one is taken for
 // a sheet of the usual length.
 constexpr double kLeastScannerResolution = 140;
@@ -74,6 +80,14 @@ bool SuitsMixedRaster(const PlacedImage& scan) {
          IntegerOf(Get(image, "/BitsPerComponent")) != 1 &&
          Get(image, "/ImageMask").unparseResolved() != "true" && !has("/Mask") && !has("/SMask") &&
          !has("/SMaskInData") && (!CanDecode(image) || Decode(image, 0));
+}
+
+PageLoad MixedRasterLoad(const PlacedImage& scan) {
+  const double pixels = static_cast<double>(IntegerOf(Get(scan.image, "/Width"))) *
+                        IntegerOf(Get(scan.image, "/Height"));
+  const auto layers = static_cast<uint64_t>(pixels * kLayerBytesPerPixel);
+  return {.memory = kDrawingMemory + layers + static_cast<uint64_t>(pixels * kPictureBytesPerPixel),
+          .address_space = kThreadAddressSpace + layers};
 }
 
 std::optional<MixedRaster> MakeMixedRaster(const std::string& image_pdf, double dots_per_inch) {

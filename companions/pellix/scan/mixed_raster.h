@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companions/pellix/scan/page_survey.h"
+#include "companions/pellix/scan/work_share.h"
 
 namespace ravelo::pellix {
 
@@ -22,6 +23,9 @@ struct MixedRaster {
 
 // Whether the image is whole, opaque, not one-bit already, and of a size worth the work.
 bool SuitsMixedRaster(const PlacedImage& scan);
+
+// What making the image's layers takes.
+PageLoad MixedRasterLoad(const PlacedImage& scan);
 
 // Makes the layers of the image in a PDF from WriteImagePdf; nothing when it is damaged or is no
 // page of text. It touches no PDF object, so it may run on any thread.

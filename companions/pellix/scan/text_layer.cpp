@@ -23,6 +23,11 @@ constexpr double kLeastLongSide = 1500;
 constexpr double kUsualLongSide = 5000;
 constexpr double kMaxLongSide = 12000;
 
+// Tesseract takes some 70 MB and 4 bytes a pixel for a page of text; the picture waits for it in
+// the scratch folder. Ghostscript, which draws the picture first, takes less.
+constexpr uint64_t kRecognitionMemory = 128 * kMegabyte;
+constexpr double kRecognitionBytesPerPixel = 8;
+
 std::string Repeated(const char* text, int count) {
   std::string repeated;
   while (count-- > 0) repeated += text;
@@ -53,6 +58,12 @@ double ReadingResolution(const PageSurvey& survey) {
     wanted = scan->DotsPerInch() * std::ceil(kLeastLongSide / (scan->DotsPerInch() * inches));
   }
   return std::min({kBestResolution, kMaxLongSide / inches, wanted});
+}
+
+PageLoad RecognitionLoad(const PageSurvey& survey, double dots_per_inch) {
+  const double pixels = survey.width * survey.height * std::pow(dots_per_inch / kPointsPerInch, 2);
+  return {.memory = kRecognitionMemory + static_cast<uint64_t>(pixels * kRecognitionBytesPerPixel),
+          .address_space = kThreadAddressSpace};
 }
 
 std::string RecognizePage(const std::string& pdf, int page_number, double dots_per_inch,

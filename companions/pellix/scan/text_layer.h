@@ -4,11 +4,15 @@
 #include <string>
 
 #include "companions/pellix/scan/page_survey.h"
+#include "companions/pellix/scan/work_share.h"
 
 namespace ravelo::pellix {
 
 // The resolution at which the page's text is best read.
 double ReadingResolution(const PageSurvey& survey);
+
+// What reading the page at that resolution takes.
+PageLoad RecognitionLoad(const PageSurvey& survey, double dots_per_inch);
 
 // Has Tesseract read a page, and returns the name of a PDF that holds only the text. It touches no
 // PDF object, so it may run on any thread.
