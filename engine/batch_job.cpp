@@ -16,6 +16,15 @@ std::u16string MessageText(Message message, CBatchJob::Arguments arguments) {
 
 }  // namespace
 
+thread_local const HostCallScope* HostCallScope::innermost_ = nullptr;
+
+bool HostCallScope::IsWithin(const CBatchJob& job) {
+  for (const HostCallScope* scope = innermost_; scope; scope = scope->outer_) {
+    if (&scope->job_ == &job) return true;
+  }
+  return false;
+}
+
 std::u16string CBatchJob::CurrentFile() const {
   const std::lock_guard lock(current_file_mutex_);
   return current_file_;
@@ -44,16 +53,33 @@ void CBatchJob::ReportFailureOnce(Message message) const {
 void CBatchJob::ReportText(const std::u16string& text, const Error& reason) const {
   const LastErrorKeeper keeper;
   SetLastError(reason.code, reason.detail);
-  if (callbacks.pfnOnMessage) {
-    callbacks.pfnOnMessage(text.c_str(), callbacks.context);
-  } else {
-    callbacks.pfnOnReport(text.c_str(), nullptr, kStatusDone, callbacks.context);
-  }
+  Tell([&](const JobCallbacks& host) {
+    if (host.pfnOnMessage) {
+      host.pfnOnMessage(text.c_str(), host.context);
+    } else {
+      host.pfnOnReport(text.c_str(), nullptr, kStatusDone, host.context);
+    }
+  });
 }
 
 void CBatchJob::ReportProgress(int code, int value) const {
   const LastErrorKeeper keeper;
-  if (callbacks.pfnOnProgress) callbacks.pfnOnProgress(code, value, callbacks.context);
+  Tell([&](const JobCallbacks& host) {
+    if (host.pfnOnProgress) host.pfnOnProgress(code, value, host.context);
+  });
+}
+
+void CBatchJob::ReportSourceStatus(const std::u16string& source, int status) const {
+  const LastErrorKeeper keeper;
+  if (status == kStatusDone) SetLastError(0);
+  Tell([&](const JobCallbacks& host) {
+    if (host.pfnOnReport) host.pfnOnReport(nullptr, source.c_str(), status, host.context);
+  });
+}
+
+void CBatchJob::ReportFileDone(const std::u16string& result) const {
+  const LastErrorKeeper keeper;
+  Tell([&](const JobCallbacks& host) { host.pfnOnFileDone(result.c_str(), host.context); });
 }
 
 std::u16string CBatchJob::NameForHost(const std::u16string& document) const {
@@ -64,8 +90,10 @@ std::u16string CBatchJob::NameForHost(const std::u16string& document) const {
 Password CBatchJob::AskForPassword(const std::u16string& document) const {
   const LastErrorKeeper keeper;
   char buffer[kPasswordBufferSize] = {};
-  const int answer = callbacks.pfnGetPassword(buffer, kPasswordBufferSize,
-                                              NameForHost(document).c_str(), callbacks.context);
+  const std::u16string name = NameForHost(document);
+  const int answer = Ask(0, [&](const JobCallbacks& host) {
+    return host.pfnGetPassword(buffer, kPasswordBufferSize, name.c_str(), host.context);
+  });
   return answer != 0 ? Password(FieldText(buffer)) : std::nullopt;
 }
 
@@ -76,12 +104,17 @@ void CBatchJob::ReportRefusedPassword(const std::u16string& document) const {
 std::u16string CBatchJob::AskForDestination(const std::u16string& source) const {
   const LastErrorKeeper keeper;
   char16_t buffer[kMaxPath] = {};
-  callbacks.pfnGetDestPath(buffer, kMaxPath, source.c_str(), callbacks.context);
+  Tell([&](const JobCallbacks& host) {
+    host.pfnGetDestPath(buffer, kMaxPath, source.c_str(), host.context);
+  });
   return std::u16string(FieldText(buffer));
 }
 
 bool CBatchJob::CancelIfAsked() {
-  if (!callbacks.pfnIsCancelled(callbacks.context)) return false;
+  if (cancelled) return true;
+  if (!Ask(true, [](const JobCallbacks& host) { return host.pfnIsCancelled(host.context); })) {
+    return false;
+  }
   CancelBatchJob();
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -25,12 +26,33 @@ struct JobCallbacks : BatchJobParams {
   void (*pfnOnJobEndEx)(int status, void* context);
 };
 
+class CBatchJob;
+
+// Marks the thread as being in a callback of a job for the time of the call, so that a callback
+// that destroys its own job is known.
+class HostCallScope {
+ public:
+  explicit HostCallScope(const CBatchJob& job) : job_(job), outer_(innermost_) {
+    innermost_ = this;
+  }
+  HostCallScope(const HostCallScope&) = delete;
+  HostCallScope& operator=(const HostCallScope&) = delete;
+  ~HostCallScope() { innermost_ = outer_; }
+
+  static bool IsWithin(const CBatchJob& job);
+
+ private:
+  const CBatchJob& job_;
+  const HostCallScope* outer_;
+  static thread_local const HostCallScope* innermost_;
+};
+
 // A job's state, and its line to the host. While the job runs, only its run touches the fields.
 class CBatchJob : public BatchJob {
  public:
   using Arguments = std::initializer_list<std::u16string_view>;
 
-  explicit CBatchJob(const JobCallbacks& host_callbacks) : callbacks(host_callbacks) {}
+  explicit CBatchJob(const JobCallbacks& host_callbacks) : callbacks_(host_callbacks) {}
 
   const BatchSetData& set() const { return settings.SetData; }
 
@@ -38,6 +60,26 @@ class CBatchJob : public BatchJob {
   // A print thread may read it.
   std::u16string CurrentFile() const;
   void SetCurrentFile(std::u16string path);
+
+  // Every call of the host goes through these two. Once the job is silenced the host is not
+  // called again: Tell does nothing, and Ask gives `silent` as the answer.
+  void Tell(const auto& call) const {
+    if (silenced_) return;
+    const HostCallScope scope(*this);
+    call(callbacks_);
+  }
+  template <class Answer>
+  Answer Ask(Answer silent, const auto& call) const {
+    if (silenced_) return silent;
+    const HostCallScope scope(*this);
+    return call(callbacks_);
+  }
+  // For a host that destroys the job from one of its callbacks: the run stops at its next chance
+  // to, and nothing more reaches the host.
+  void Silence() {
+    silenced_ = true;
+    cancelled = true;
+  }
 
   // None of the calls of the host below changes the last error.
   void ReportJobMessage(Message message, Arguments arguments = {}) const;
@@ -48,6 +90,10 @@ class CBatchJob : public BatchJob {
   void ForgetReportsOfEarlierRuns() { reported_once_.clear(); }
   void ReportText(const std::u16string& text, const Error& reason = {}) const;
   void ReportProgress(int code, int value = 0) const;
+  // For a host that has a report procedure: kStatusDone or kStatusFailed. The last error is the
+  // reason of a failure, and 0 with success.
+  void ReportSourceStatus(const std::u16string& source, int status) const;
+  void ReportFileDone(const std::u16string& result) const;
 
   // The host is told the current file, or `document` when there is none.
   Password AskForPassword(const std::u16string& document) const;
@@ -58,13 +104,12 @@ class CBatchJob : public BatchJob {
   // Asks the host, and cancels the job when that is its wish.
   bool CancelIfAsked();
 
-  const JobCallbacks callbacks;
   const DriverConverterGuard converter{CreateDriverConverter()};  // Null when that failed.
   WelkinEvent driver_events{*this};
   uint32_t print_job_id = 0;  // Of the document that the driver has in progress.
   BatchJobSettings settings{};
   std::vector<std::u16string> sources;
-  bool cancelled = false;
+  std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
   bool had_error = false;
 
   // A run holds a reference of its own, so a job may be destroyed from any of its callbacks.
@@ -78,6 +123,8 @@ class CBatchJob : public BatchJob {
   void CancelBatchJob();
   std::u16string NameForHost(const std::u16string& document) const;
 
+  const JobCallbacks callbacks_;
+  std::atomic<bool> silenced_ = false;
   mutable std::vector<Message> reported_once_;
 
   mutable std::mutex current_file_mutex_;

@@ -12,7 +12,7 @@ namespace ravelo {
 namespace {
 
 // A PDF may be finished in place, but no other source may make way for its own result.
-bool MayReplace(const std::u16string& source, const std::u16string& destination) {
+bool IsUsableDestination(const std::u16string& source, const std::u16string& destination) {
   if (IsSameFile(source, destination)) {
     return Fail(DRIVER_E_INVALID_ARG, "the destination is the source itself");
   }
@@ -24,19 +24,22 @@ bool MayReplace(const std::u16string& source, const std::u16string& destination)
 // earlier file or the finished result, never one that still lacks its stamp or its password.
 bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
                     const std::u16string& destination) {
+  const bool is_pdf = IsPdfSource(source);
   // Spares the work of a result that could not be delivered.
   if (!CanProtectAsAsked(job.set())) {
-    job.ReportFailure(Message::kFinishingFailed, {destination});
-    ReportSourceStatus(job, source, kStatusFailed);
+    if (!is_pdf) job.ReportJobMessage(Message::kConverting, {source});
+    ReportFinishingFailure(job, destination);
+    job.ReportSourceStatus(source, kStatusFailed);
     return false;
   }
   const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
-  if (IsPdfSource(source)) {
+  if (is_pdf) {
     if (!draft || !CopyPdfSource(job, source, draft.path())) {
-      job.ReportFailure(Message::kFinishingFailed, {destination});
+      ReportFinishingFailure(job, destination);
       return false;
     }
-  } else if (!draft || !MayReplace(source, destination)) {
+  } else if (!draft || !IsUsableDestination(source, destination)) {
+    job.ReportJobMessage(Message::kConverting, {source});
     ReportConversionFailure(job, source);
     return false;
   } else if (!ConvertToPdf(job, source, draft.path())) {

@@ -31,9 +31,18 @@ void WaitForWorker(CBatchJob& job) {
   }
 }
 
+// A callback that destroys its own job may be on a print thread for which the worker waits, so
+// nothing is waited for: the run's own reference keeps the job until the worker is done.
+void LetWorkerGo(CBatchJob& job) {
+  const std::lock_guard lock(job.life.mutex);
+  if (job.life.worker.joinable()) job.life.worker.detach();
+}
+
 bool Initialise(CBatchJob& job) {
   BatchJobSettings buffer{};
-  const BatchJobSettings* settings = job.callbacks.pfnGetSettings(&buffer, job.callbacks.context);
+  const BatchJobSettings* settings = job.Ask<const BatchJobSettings*>(
+      nullptr,
+      [&](const JobCallbacks& host) { return host.pfnGetSettings(&buffer, host.context); });
   if (!settings) return Fail(kInvalidParameter, "the host gave no settings");
   job.settings = *settings;
   return CanWrite(TempFolder()) || Fail(kAccessDenied, "the temporary folder cannot be written");
@@ -78,15 +87,22 @@ int RunJob(CBatchJob& job) {
   return good ? kStatusDone : kStatusFailed;
 }
 
+bool AskJobState(const CBatchJob& job) {
+  return job.Ask(false, [](const JobCallbacks& host) { return host.pfnJobState(host.context); });
+}
+
 void JobThreadProc(const std::shared_ptr<CBatchJob>& job) {
-  const JobCallbacks& host = job->callbacks;
   const int status = RunJob(*job);
-  if (host.pfnOnJobEnd) {
-    host.pfnOnJobEnd(host.context);
-  } else {
-    host.pfnOnJobEndEx(status, host.context);
-  }
-  if (HostsReference(*job) && host.pfnJobState(host.context)) DestroyBatchJob(*job);
+  job->Tell([&](const JobCallbacks& host) {
+    if (host.pfnOnJobEnd) {
+      host.pfnOnJobEnd(host.context);
+    } else {
+      host.pfnOnJobEndEx(status, host.context);
+    }
+  });
+  // A true answer makes the job destroy itself. A host that has destroyed the job meanwhile is
+  // asked all the same, but the job is no longer its to give up.
+  if (AskJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
 }
 
 }  // namespace
@@ -96,9 +112,11 @@ bool RunBatchJob(CBatchJob& job) {
   if (!reference) return false;
   WaitForWorker(job);  // That of an earlier run.
 
-  const JobCallbacks& host = job.callbacks;
-  host.pfnJobState(host.context);
-  if (!host.pfnRunInThread(host.context)) {
+  AskJobState(job);  // The answer before the run does not count.
+  const bool threaded =
+      job.Ask(false, [](const JobCallbacks& host) { return host.pfnRunInThread(host.context); });
+  if (!HostsReference(job)) return false;  // One of the two callbacks destroyed the job.
+  if (!threaded) {
     JobThreadProc(reference);
     return true;
   }
@@ -116,7 +134,12 @@ void DestroyBatchJob(CBatchJob& job) {
   std::unique_lock lock(job.life.mutex);
   const std::shared_ptr<CBatchJob> reference = std::move(job.life.hosts_reference);
   lock.unlock();
-  WaitForWorker(job);
+  if (HostCallScope::IsWithin(job)) {
+    job.Silence();
+    LetWorkerGo(job);
+  } else {
+    WaitForWorker(job);
+  }
 }
 
 }  // namespace ravelo

@@ -9,7 +9,7 @@
 #include "pdf/document/open_options.h"
 #include "pdf/document/save.h"
 #include "pdf/host/tables.h"
-#include "pdf/watermark/watermark_requests.h"
+#include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -104,6 +104,11 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
   return SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version);
 }
 
+void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destination) {
+  job.ReportJobMessage(Message::kFinishing, {destination});
+  job.ReportFailure(Message::kFinishingFailed, {destination});
+}
+
 bool FinishResult(const CBatchJob& job, const std::u16string& draft,
                   const std::u16string& destination, PDDoc unsaved) {
   job.ReportJobMessage(Message::kFinishing, {destination});
@@ -113,7 +118,7 @@ bool FinishResult(const CBatchJob& job, const std::u16string& draft,
     return false;
   }
   job.ReportJobMessage(Message::kFinished, {destination});
-  job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
+  job.ReportFileDone(destination);
   return true;
 }
 

@@ -22,6 +22,10 @@ int SavedVersion(const CBatchJob& job);
 bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
                     const std::u16string& destination, PDDoc unsaved = nullptr);
 
+// Tells the host that a result could not be finished, before its finishing began. The last error
+// is the reason.
+void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destination);
+
 // Post-processes a draft, puts it at its destination, and reports how that went. A failure leaves
 // the destination as it was.
 bool FinishResult(const CBatchJob& job, const std::u16string& draft,

@@ -10,11 +10,6 @@
 
 namespace ravelo {
 
-void ReportSourceStatus(const CBatchJob& job, const std::u16string& source, int status) {
-  const JobCallbacks& host = job.callbacks;
-  if (host.pfnOnReport) host.pfnOnReport(nullptr, source.c_str(), status, host.context);
-}
-
 bool IsPdfSource(std::u16string_view path) { return ListsType(kPdfTypes, GetExtension(path)); }
 
 bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy) {
@@ -36,14 +31,14 @@ bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16st
     return false;
   }
   job.ReportJobMessage(Message::kConverted, {source});
-  ReportSourceStatus(job, source, kStatusDone);
+  job.ReportSourceStatus(source, kStatusDone);
   return true;
 }
 
 void ReportConversionFailure(const CBatchJob& job, const std::u16string& source) {
   job.ReportFailure(Message::kConversionFailed, {source});
   job.ReportProgress(kProgressSourceFailed);
-  ReportSourceStatus(job, source, kStatusFailed);
+  job.ReportSourceStatus(source, kStatusFailed);
 }
 
 }  // namespace ravelo

@@ -20,7 +20,4 @@ bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16st
 // Tells the host that a source was not converted; the last error is the reason.
 void ReportConversionFailure(const CBatchJob& job, const std::u16string& source);
 
-// Tells a host that has a report procedure how a source went: kStatusDone or kStatusFailed.
-void ReportSourceStatus(const CBatchJob& job, const std::u16string& source, int status);
-
 }  // namespace ravelo

@@ -39,9 +39,12 @@ std::u16string GetDefaultPrinterName() {
 }
 
 bool SetDefaultPrinterName(std::u16string_view printer) {
-  return IsPrinterInstalled(printer) && Registry::Update([&](Registry& registry) {
-           registry.Set(kUserPrintersKey, kDefaultPrinterValue, printer);
-         });
+  return IsPrinterInstalled(printer) && RestoreDefaultPrinterName(printer);
+}
+
+bool RestoreDefaultPrinterName(std::u16string_view printer) {
+  return Registry::Update(
+      [&](Registry& registry) { registry.Set(kUserPrintersKey, kDefaultPrinterValue, printer); });
 }
 
 }  // namespace ravelo

@@ -23,4 +23,8 @@ std::u16string GetDefaultPrinterName();
 // False for a printer that is not installed.
 bool SetDefaultPrinterName(std::u16string_view printer);
 
+// Gives the user back a default printer that was theirs, even one that is no longer installed: it
+// was their choice, and it may be installed again. Failure sets the last error.
+bool RestoreDefaultPrinterName(std::u16string_view printer);
+
 }  // namespace ravelo

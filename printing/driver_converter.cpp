@@ -48,11 +48,12 @@ bool InitDriverConverter(CDriverConverter& converter) {
 
 void UninitDriverConverter(CDriverConverter& converter) {
   if (!std::exchange(converter.initialized, false)) return;
-  if (!converter.saved_default_printer.empty()) {
+  if (std::exchange(converter.made_driver_default, false)) {
     // Another converter's document may be on its way to the default printer.
     EventHold turn;
     turn.Take(converter.set_default_event);
-    SetDefaultPrinterName(std::exchange(converter.saved_default_printer, {}));
+    converter.replaced_printer.PutBack();
+    PutBackAbandonedPrinter(converter.print_setting->GetPrinterName());
   }
   converter.image_converter.reset();
 }

@@ -19,6 +19,7 @@
 #include "printing/driver_events.h"
 #include "printing/driver_ini_files.h"
 #include "printing/print_setting.h"
+#include "printing/replaced_printer.h"
 #include "ravelo/driver.h"
 
 namespace ravelo {
@@ -53,18 +54,22 @@ struct CDriverConverter {
   AppQueues queues;
   ImageConverterGuard image_converter;
 
+  // Changed only with the set-default event held.
+  bool made_driver_default = false;
+  ReplacedPrinter replaced_printer;
+
   std::mutex lock;  // Guards the rest.
   // The print component's list. Asking for it starts a helper, so that waits until it is needed.
   std::optional<std::u16string> supported_types;
   std::vector<CPrintJob*> jobs;
   uint32_t last_job_id = 1;
-  std::u16string saved_default_printer;
 };
 
 // An initialised converter, or null. It starts no process.
 CDriverConverter* CreateDriverConverter();
 bool InitDriverConverter(CDriverConverter& converter);
-// Gives the user back the default printer that a conversion replaced.
+// Gives the user back the default printer that a conversion replaced, or that one of a killed
+// process did.
 void UninitDriverConverter(CDriverConverter& converter);
 // Uninitialises too, and takes null.
 void DestroyDriverConverter(CDriverConverter* converter);

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "printing/local_copy.h"
 #include "printing/print_run.h"
+#include "printing/replaced_printer.h"
 #include "printing/text_monitors.h"
 #include "printing/window_monitor.h"
 #include "ravelo/errors.h"
@@ -23,12 +24,15 @@ std::unique_ptr<CMonitor> MakeMonitor(CPrintJob& job) {
   }
 }
 
+// Called with the set-default event held.
 void MakeDriverTheDefaultPrinter(CDriverConverter& converter) {
   const std::u16string driver = converter.print_setting->GetPrinterName();
+  converter.made_driver_default = true;
+  // The user's own printer, if a killed converter left the driver in its place.
+  PutBackAbandonedPrinter(driver);
   const std::u16string current = GetDefaultPrinterName();
-  if (EqualsIgnoreCase(current, driver) || !SetDefaultPrinterName(driver)) return;
-  const std::lock_guard lock(converter.lock);
-  converter.saved_default_printer = current;
+  if (EqualsIgnoreCase(current, driver) || !converter.replaced_printer.Keep(current)) return;
+  if (!SetDefaultPrinterName(driver)) converter.replaced_printer.Forget();
 }
 
 bool TakeDriver(CPrintJob& job) {

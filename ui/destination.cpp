@@ -37,6 +37,8 @@ bool IsSheaflineUsable() {
   return is_installed && is_installed() != 0;
 }
 
+// A rule that is not known replaces the old file, and is shown as doing so: a summary that
+// promised a number would let a user count on a file that is gone.
 FileExistRule RuleOf(int stored) {
   const auto rule = static_cast<FileExistRule>(stored);
   const bool keeps_old_file = rule == FileExistRule::kAskAgain || rule == FileExistRule::kAddNumber;

@@ -51,7 +51,8 @@ constexpr Method kMethods[] = {
 };
 
 // A source may make way for the result only if it is a PDF that lives on in it.
-bool MayReplace(const CBatchJob& job, const MergePairs& pairs, const std::u16string& destination) {
+bool LosesNoSource(const CBatchJob& job, const MergePairs& pairs,
+                   const std::u16string& destination) {
   const bool is_other_source = std::ranges::any_of(job.sources, [&](const auto& source) {
     return !IsPdfSource(source) && IsSameFile(source, destination);
   });
@@ -72,7 +73,7 @@ PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
   const Method& method = kMethods[job.settings.Mode - kModeCombine];
   job.ReportJobMessage(method.starting);
   PdfDocument result = method.join(job, pairs);
-  if (!result || !MayReplace(job, pairs, destination)) {
+  if (!result || !LosesNoSource(job, pairs, destination)) {
     job.ReportFailure(method.failed);
     return nullptr;
   }
@@ -83,7 +84,7 @@ PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
 bool Deliver(const CBatchJob& job, PDDoc result, const std::u16string& destination) {
   const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
   if (draft) return FinishResult(job, draft.path(), destination, result);
-  job.ReportFailure(Message::kFinishingFailed, {destination});
+  ReportFinishingFailure(job, destination);
   return false;
 }
 
@@ -93,7 +94,7 @@ void DeliverUnfinished(const CBatchJob& job, PDDoc result, const std::u16string&
   const std::optional<FileInfo> earlier = GetFileInfo(destination);
   if (AsksForProtection(job.set()) || (earlier && earlier->size > 0)) return;
   if (SavePdfAsCompatible(result, destination, false, SavedVersion(job))) {
-    job.callbacks.pfnOnFileDone(destination.c_str(), job.callbacks.context);
+    job.ReportFileDone(destination);
   }
 }
 
@@ -111,7 +112,7 @@ bool ConvertAndMerge(CBatchJob& job) {
   if (destination.empty()) return false;
   // Spares the work of a result that could not be delivered.
   if (!CanProtectAsAsked(job.set())) {
-    job.ReportFailure(Message::kFinishingFailed, {destination});
+    ReportFinishingFailure(job, destination);
     ReleaseName(job, destination);
     return false;
   }

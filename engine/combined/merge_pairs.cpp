@@ -20,9 +20,13 @@ constexpr size_t kLongestStem = 230;
 
 void MergePairs::Add(const std::u16string& source) {
   SetLastError(0);
+  const bool is_pdf = IsPdfSource(source);
   const std::u16string pdf = MakeTempPdfPath(source);
-  if (pdf.empty()) return LeaveOut(source);
-  if (IsPdfSource(source)) {
+  if (pdf.empty()) {
+    if (!is_pdf) job_.ReportJobMessage(Message::kConverting, {source});
+    return LeaveOut(source);
+  }
+  if (is_pdf) {
     if (!CopyPdfSource(job_, source, pdf)) return LeaveOut(source);
     CopyModificationTime(source, pdf);  // A package shows it.
   } else if (!ConvertToPdf(job_, source, pdf)) {

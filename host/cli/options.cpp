@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/cli/console.h"
+
 namespace ravelo::cli {
 namespace {
 
@@ -112,6 +114,10 @@ std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
   AddSharedOptions(app, options);
   AddJobSubcommands(app, options);
   AddSettingsSubcommands(app, options);
+  // As every other error reads; an argument within it cannot drive the terminal.
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "ravelo: " + Printable(error.what()) + "\nRun with --help for more information.\n";
+  });
 
   try {
     app.parse(argc, argv);

@@ -23,7 +23,8 @@ enum { kStatusFailed = -1, kStatusDone = 0, kStatusCancelled = 1 };
 /* Whether the job gets a worker thread; without one it runs inside StartJob. */
 typedef bool (*BatchRunInThreadProc)(void* context);
 
-/* Called before and after the run. A true answer after it makes the job destroy itself. */
+/* Called before and after the run. A true answer after it makes the job destroy itself, unless the
+ * host has destroyed the job meanwhile. */
 typedef bool (*BatchJobStateProc)(void* context);
 
 /* Answers the job's settings, in the buffer or elsewhere; null fails the job. */
@@ -93,7 +94,10 @@ typedef struct BatchInterface {
   bool (*IsFileSupported)(const char16_t* extension);
   /* Null when a required callback is missing. */
   BatchJob* (*CreateJob)(const BatchJobParams* params);
-  /* Waits for the job's worker, unless it is called from there. */
+  /* From any other thread it waits for the job's worker, whose callbacks go on until the run has
+   * ended. From one of the job's own callbacks it cancels the run: the source in hand is finished
+   * as far as it can be without the host, and nothing more is begun. Either way, once it has
+   * returned no callback of the job is called again. */
   void (*DestroyJob)(BatchJob* job);
   /* Before StartJob. A file of a kind that is not supported is dropped, with the last error set
    * as IsFileSupported sets it; a file that is taken clears it. */

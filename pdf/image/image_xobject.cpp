@@ -44,16 +44,16 @@ CosObject EmbedImageFile(const ImageTransformer& reader, const char* filter, Cos
                                                                     page.height, page.file_bits));
 }
 
-// Whether the palette is a ramp of grays in order. JPEG changes values a little, which an index
-// survives only where neighbours look alike.
-bool CheckGrayPalette(const Palette& palette) {
+// Whether the palette is a ramp of grays, rising or falling. JPEG changes values a little, which
+// an index survives only where neighbours look alike.
+bool IsGrayRamp(const Palette& palette) {
   const Palette ramp = GrayRamp();
   return palette == ramp || std::equal(palette.begin(), palette.end(), ramp.rbegin());
 }
 
 bool CanBeJpeg(const KitImage& image) {
   return std::max(image.width, image.height) <= kLongestJpegSide &&
-         (image.bits == 24 || (image.bits == 8 && CheckGrayPalette(image.palette)));
+         (image.bits == 24 || (image.bits == 8 && IsGrayRamp(image.palette)));
 }
 
 ImageCompression ChooseCompression(ImageCompression wish, const KitImage& image) {

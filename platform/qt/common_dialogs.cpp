@@ -1,10 +1,13 @@
 // The toolkit's side of platform/dialogs.h.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -29,6 +32,46 @@ constexpr MessageLook kMessageLooks[] = {
     {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
 };
 
+// A run of so many characters without a space is no word but a path, as a rule, which a box shows
+// whole only if it may break anywhere.
+constexpr int kLongestWord = 40;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+QString BreakableAnywhere(const QString& run) {
+  QString breakable;
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+  qsizetype start = 0;
+  for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+    if (start > 0) breakable += kZeroWidthSpace;
+    breakable += QStringView(run).sliced(start, end - start);
+    start = end;
+  }
+  return breakable;
+}
+
+QString LetLongRunsBreak(const QString& text) {
+  static const QRegularExpression kLongRun(QString("\\S{%1,}").arg(kLongestWord));
+  QString breakable;
+  qsizetype done = 0;
+  for (const QRegularExpressionMatch& run : kLongRun.globalMatch(text)) {
+    breakable += QStringView(text).sliced(done, run.capturedStart() - done);
+    breakable += BreakableAnywhere(run.captured());
+    done = run.capturedEnd();
+  }
+  breakable += QStringView(text).sliced(done);
+  return breakable;
+}
+
+// What the user copies from the box is its text without the marks.
+void CopyWithoutBreakMarks(QMessageBox& box) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QObject::connect(clipboard, &QClipboard::changed, &box, [clipboard](QClipboard::Mode mode) {
+    if (QString text = clipboard->text(mode); text.contains(kZeroWidthSpace)) {
+      clipboard->setText(text.remove(kZeroWidthSpace), mode);
+    }
+  });
+}
+
 QWidget* Parent(void* owner) {
   return owner ? static_cast<QWidget*>(owner) : QApplication::activeWindow();
 }
@@ -37,9 +80,10 @@ std::optional<bool> ShowMessage(const MessageBox& request) {
   std::optional<bool> agreed;
   RunInApplication([&] {
     const MessageLook& look = kMessageLooks[static_cast<int>(request.kind)];
-    QMessageBox box(look.icon, ToQString(request.caption), ToQString(request.text), look.buttons,
-                    Parent(request.owner));
+    QMessageBox box(look.icon, ToQString(request.caption),
+                    LetLongRunsBreak(ToQString(request.text)), look.buttons, Parent(request.owner));
     box.setTextFormat(Qt::PlainText);  // The text may hold a file's name.
+    CopyWithoutBreakMarks(box);
     const int answer = box.exec();
     agreed = answer == QMessageBox::Ok || answer == QMessageBox::Yes;
   });

@@ -95,8 +95,11 @@ TEST_F(Command, WrongUsageIsStatusTwo) {
   for (const auto& arguments : cases) {
     const Outcome outcome = Ravelo(arguments);
     EXPECT_EQ(outcome.status, 2) << outcome;
-    EXPECT_NE(outcome.err, "");
+    EXPECT_THAT(outcome.err, StartsWith("ravelo: "));
   }
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "--\x1b[2J"}).err,
+            "ravelo: The following argument was not expected: --?[2J\n"
+            "Run with --help for more information.\n");
   EXPECT_THAT(List("."), ElementsAre("a.pdf", "other"));
   EXPECT_EQ(Ravelo({"--help"}).status, 0);
 }

@@ -1,4 +1,7 @@
+#include <chrono>
+#include <filesystem>
 #include <latch>
+#include <thread>
 
 #include "platform/text.h"
 #include "tests/support/judges.h"
@@ -13,6 +16,23 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// Nobody can join a worker whose job was destroyed from within, so the worker tells when it ends.
+class WorkerEnd {
+ public:
+  // On the worker.
+  void Note() {
+    struct Farewell {
+      std::latch* ended;
+      ~Farewell() { ended->count_down(); }
+    };
+    thread_local const Farewell farewell{&ended_};
+  }
+  void Wait() { ended_.wait(); }
+
+ private:
+  std::latch ended_{1};
+};
 
 class Jobs : public Sandbox {
  protected:
@@ -72,6 +92,44 @@ TEST_F(Jobs, WhatASetLacksIsSaidOnceAndCostsNoResult) {
                           "Finished out/a.pdf", "done out/a.pdf", "Finishing out/b.pdf",
                           "Finished out/b.pdf", "done out/b.pdf", "The job is done", "end 0"));
   EXPECT_EQ(PdfText("out/b.pdf"), "second");
+}
+
+// However early a step fails, the host has heard that it began.
+TEST_F(Jobs, EveryFailureFollowsTheStartOfItsStep) {
+  Write("a.txt", "words");
+  const std::vector<std::string> ending = {"The job ended with errors", "end -1"};
+  const struct {
+    const char* source;
+    const char* destination;
+    std::vector<std::string> events;
+  } cases[] = {
+      // The text recognition needs a copy that opens.
+      {"bad.pdf", "out/bad.pdf", {"Finishing out/bad.pdf", "Could not finish out/bad.pdf"}},
+      {"a.txt",
+       "a.txt",
+       {"Converting a.txt", "Could not convert a.txt", "progress 3 0", "report a.txt -1"}},
+      // The set's security list is missing.
+      {"a.txt",
+       "out/a.pdf",
+       {"Converting a.txt", "Finishing out/a.pdf", "Could not finish out/a.pdf",
+        "report a.txt -1"}},
+  };
+  host.settings.SetData.Searchable = 1;
+  for (const auto& [source, destination, events] : cases) {
+    SCOPED_TRACE(destination);
+    RecordingHost own;
+    own.settings = host.settings;
+    if (std::string(destination) == "out/a.pdf") {
+      CopyToField(own.settings.SetData.SecurityIni, u"moved.ini");
+      own.settings.SetData.SecuritySection = 1;
+    }
+    own.destination = [&](const std::string&) { return destination; };
+    std::vector<std::string> expected = events;
+    expected.insert(expected.end(), ending.begin(), ending.end());
+    EXPECT_EQ(own.Run({source}), kStatusFailed);
+    EXPECT_EQ(own.events(), expected);
+  }
+  EXPECT_EQ(Read("a.txt"), "words");
 }
 
 TEST_F(Jobs, NothingToDoIsSuccessButBadSettingsAreNot) {
@@ -145,17 +203,66 @@ TEST_F(Jobs, AJobMayDestroyItselfOrBeDestroyedByItsLastCallback) {
 }
 
 TEST_F(Jobs, ThreadsMayDestroyTheirOwnJobs) {
-  // Nobody can join such a worker, so it says itself when it ends.
-  static std::latch ended(1);
-  struct Farewell {
-    ~Farewell() { ended.count_down(); }
-  };
+  WorkerEnd worker;
   host.threaded = true;
   host.destroys_itself = true;
-  host.on_event = [](const std::string&) { thread_local const Farewell farewell; };
+  host.on_event = [&](const std::string&) { worker.Note(); };
   EXPECT_TRUE(batch.StartJob(host.CreateJob({"a.pdf"})));
-  ended.wait();
+  worker.Wait();
   EXPECT_EQ(PdfText("out/a.pdf"), "first");
+}
+
+TEST_F(Jobs, ThreadsStillAskTheHostAfterTheRunOfAJobThatItLetGoOf) {
+  using namespace std::chrono_literals;
+  host.threaded = true;
+  host.destroys_itself = true;  // An answer that must not destroy the job a second time.
+  std::latch released(1);
+  host.is_cancelled = [&] {
+    released.wait();
+    return false;
+  };
+  BatchJob* job = host.CreateJob({"a.pdf"});
+  EXPECT_TRUE(batch.StartJob(job));
+  const std::jthread release([&] {
+    std::this_thread::sleep_for(100ms);
+    released.count_down();
+  });
+  batch.DestroyJob(job);
+  EXPECT_EQ(host.job_state_calls(), 2);
+  EXPECT_THAT(host.events(), Contains("end 0"));
+}
+
+// The rest of the run goes on without the host: the source in hand is finished, the next is not
+// begun, and the drafts are cleared away (which the fixture checks).
+TEST_F(Jobs, NeitherThreadsNorInlineRunsCallAHostBackThatDestroyedTheirJob) {
+  for (const bool threaded : {false, true}) {
+    for (const std::string at : {"job state", "Finishing out/a.pdf", "done out/a.pdf"}) {
+      SCOPED_TRACE(testing::Message() << at << (threaded ? ", threaded" : ""));
+      std::filesystem::remove_all("out");
+      RecordingHost own;
+      WorkerEnd worker;
+      own.threaded = threaded;
+      BatchJob* job = own.CreateJob({"a.pdf", "b.pdf"});
+      const auto destroy = [&](const std::string& event) {
+        if (threaded) worker.Note();
+        if (event == at) batch.DestroyJob(job);
+      };
+      own.on_event = destroy;
+      own.on_job_state = [&] { destroy("job state"); };
+
+      const bool before_run = at == "job state";
+      EXPECT_EQ(batch.StartJob(job), before_run ? 0 : 1);
+      if (threaded && !before_run) worker.Wait();
+      EXPECT_EQ(own.job_state_calls(), 1);
+      if (before_run) {
+        EXPECT_THAT(own.events(), IsEmpty());
+        continue;
+      }
+      EXPECT_EQ(own.events().back(), at);
+      EXPECT_EQ(PdfText("out/a.pdf"), "first");
+      EXPECT_FALSE(Exists("out/b.pdf"));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What a job makes of sibling modules that are present, absent, incomplete or failing.
 #include "tests/pellix/pellix_test.h"
 #include "tests/pellix/samples.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/settings.h"
 
 namespace ravelo::test {
@@ -8,6 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -95,6 +97,16 @@ TEST_F(Siblings, AnImageWhoseMrcPassFailsGoesToTheDriver) {
   EXPECT_EQ(outcome.status, 0) << outcome;
   EXPECT_EQ(Read("calls.log"), "MRCConvert 1 %PDF\n");
   EXPECT_THAT(RunProgram({"pdfinfo", "out/c.pdf"}).out, HasSubstr("Tavrin Welkin"));
+}
+
+TEST_F(Siblings, AFailedPassLeavesNoErrorOnASourceThatArrived) {
+  Install(kRecordingModule, "Pellix.so");
+  Write("c.jpg", ScannedJpeg());
+  RecordingHost host;
+  host.settings.SetData.Grayscale = 1;
+  EXPECT_EQ(host.Run({"c.jpg"}), kStatusDone);
+  EXPECT_THAT(host.events(), AllOf(Contains("Could not make c.jpg gray, so it keeps its colours"),
+                                   Contains("report c.jpg 0")));
 }
 
 TEST_F(Siblings, StationaryRunsWhenOneOfTheDriversSwitchesIsOne) {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -79,6 +80,7 @@ void Scripted::ExpectDriverAtRest() {
   EXPECT_EQ(Registry::Read().GetString(kDriverKey, u"General"),
             Registry::ReadLasting().GetString(kDriverKey, u"General"));
   EXPECT_THAT(TemporaryFiles(), ::testing::IsEmpty());
+  EXPECT_THAT(List(WideToUtf8(StateFolder()) + "replaced-printers"), ::testing::IsEmpty());
 }
 
 }  // namespace ravelo::test

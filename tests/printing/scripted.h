@@ -26,7 +26,8 @@ class Scripted : public Hosted {
   uint32_t Print(const std::string& document, const std::string& script);
   uint32_t Convert(const std::string& source, const std::string& destination = "out.pdf");
 
-  // No event is held, no setting is redirected and no temporary file is left.
+  // No event is held, no setting is redirected, and no temporary file or record of a replaced
+  // printer is left.
   static void ExpectDriverAtRest();
 
   DriverConverterGuard converter_;

@@ -1,5 +1,6 @@
 // Converters that meet at the driver, and the ends that a process may come to there.
 #include <csignal>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -85,6 +86,45 @@ TEST_F(Sharing, AKilledCommandLeavesTheDriverToTheNext) {
   EXPECT_EQ(Registry::Read().GetString(kDriverKey, u"General"), u"/users.ini");
   EXPECT_EQ(Ravelo({"convert", "a.doc", "-o", "second"}).status, 0);
   EXPECT_EQ(PdfText("second/a.pdf", 1), "again");
+}
+
+TEST_F(Sharing, APrinterThatIsNoLongerInstalledIsGivenBackAllTheSame) {
+  ChooseAnotherPrinter(u"Laser");
+  EXPECT_EQ(Print("a.doc", "print a"), 0);
+  SetRegistryValue(u"HKLM\\SYSTEM\\Printers\\Laser", u"Engine", u"/missing");
+  converter_.reset();
+  EXPECT_EQ(GetDefaultPrinterName(), u"Laser");
+}
+
+TEST_F(Sharing, TheNextCommandGivesBackThePrinterThatAKilledOneReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"nothing else happens", [] {}, u"Laser"},
+      {"the printer is no longer installed",
+       [] { SetRegistryValue(u"HKLM\\SYSTEM\\Printers\\Laser", u"Engine", u"/missing"); },
+       u"Laser"},
+      {"the user chooses another printer", [] { ChooseAnotherPrinter(u"Inkjet"); }, u"Inkjet"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ChooseAnotherPrinter(u"Laser");
+    Write("a.doc", "hang\nprint again");
+    std::filesystem::remove("a.doc.calls");
+    const Program command({kRaveloCommand, "convert", "a.doc", "-o", "first", "--overwrite"});
+    AwaitCall("a.doc");
+    command.Signal(SIGKILL);
+    command.Wait();
+    EXPECT_EQ(GetDefaultPrinterName(), kPrinterName);
+
+    each.meanwhile();
+    EXPECT_EQ(Ravelo({"convert", "a.doc", "-o", "second", "--overwrite"}).status, 0);
+    EXPECT_EQ(GetDefaultPrinterName(), each.expected);
+    ExpectDriverAtRest();
+  }
 }
 
 TEST_F(Sharing, AFatalSignalRestoresTheSettingsAndTakesItsCourse) {

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "ravelo/errors.h"
 #include "ravelo/pdf_host.h"
 
 namespace ravelo::test {
@@ -30,7 +31,11 @@ const BatchInterface& RecordingHost::Batch() {
 BatchJobParamsEx RecordingHost::Params() {
   BatchJobParamsEx params{.context = this};
   params.pfnRunInThread = [](void* self) { return Self(self).threaded; };
-  params.pfnJobState = [](void* self) { return Self(self).destroys_itself; };
+  params.pfnJobState = [](void* self) {
+    ++Self(self).job_state_calls_;
+    Self(self).on_job_state();
+    return Self(self).destroys_itself;
+  };
   params.pfnGetSettings = [](BatchJobSettings*, void* self) -> const BatchJobSettings* {
     return Self(self).gives_settings ? &Self(self).settings : nullptr;
   };
@@ -49,8 +54,11 @@ BatchJobParamsEx RecordingHost::Params() {
     Self(self).Record(fmt::format("progress {} {}", code, value));
   };
   params.pfnOnReport = [](const char16_t* text, const char16_t* file, int status, void* self) {
-    Self(self).Record(text ? WideToUtf8(text)
-                           : fmt::format("report {} {}", WideToUtf8(file), status));
+    if (text) return Self(self).Record(WideToUtf8(text));
+    const uint32_t error = RaveloLastErrorCode();
+    Self(self).Record(fmt::format(
+        "report {} {}{}", WideToUtf8(file), status,
+        status == kStatusDone && error != 0 ? fmt::format(" (error {:#x})", error) : ""));
   };
   params.pfnOnJobEndEx = [](int status, void* self) {
     Self(self).status_ = status;

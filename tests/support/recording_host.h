@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,8 +25,10 @@ class RecordingHost {
   int Run(const std::vector<std::string>& sources);
 
   // Messages as they came, and "done <result>", "report <file> <status>", "progress <code>
-  // <value>", "password <document>", "end <status>".
+  // <value>", "password <document>", "end <status>". A report of success during which the last
+  // error is set ends in "(error <code>)".
   std::vector<std::string> events() const;
+  int job_state_calls() const { return job_state_calls_; }
 
   BatchJobSettings settings{.SetData = {.PdfVersion = kPdf17}};
   bool gives_settings = true;
@@ -35,6 +38,7 @@ class RecordingHost {
   std::function<std::string(const std::string& source)> destination;
   std::function<bool()> is_cancelled = [] { return false; };
   std::function<void(const std::string& event)> on_event = [](const std::string&) {};
+  std::function<void()> on_job_state = [] {};
 
  private:
   void Record(const std::string& event);
@@ -43,6 +47,7 @@ class RecordingHost {
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
   int status_ = kStatusFailed;
+  std::atomic<int> job_state_calls_ = 0;
 };
 
 }  // namespace ravelo::test

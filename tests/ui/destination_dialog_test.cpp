@@ -1,4 +1,6 @@
+#include <QClipboard>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <future>
@@ -11,10 +13,12 @@ namespace ravelo::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 enum { kMode = 1011, kRule = 1013, kFolder = 1014, kBrowse = 1015, kMail = 1016 };
 enum { kView = 1017, kDeleteSources = 1024 };
+constexpr int kUnlimited = 1 << 20;
 
 class DestinationDialogTest : public WindowTest {
  protected:
@@ -106,6 +110,31 @@ TEST_F(DestinationDialogTest, TheSaveDialogTakesANewNameOrAConfirmedOldOne) {
   WhenShown([] { Pick("in/new.v2"); });
   EXPECT_EQ(destination.PathFor("in/b.txt", "ask"), Absolute("in/new.v2.pdf"));
   EXPECT_THAT(List("in"), ElementsAre("a.pdf", "new.v2.pdf"));
+}
+
+TEST_F(DestinationDialogTest, APathTooLongForAResultWrapsWithinItsMessage) {
+  const DestinationHandle destination("NamingMode=1");
+  const std::string folder = Absolute("in/" + std::string(250, 'Q'));
+  std::filesystem::create_directories(folder);
+  WhenShown([&] {
+    auto& box = dynamic_cast<QMessageBox&>(*TopWindow());
+    auto& label = *box.findChild<QLabel*>("qt_msgbox_label");
+    const QRect text =
+        QFontMetrics(label.font())
+            .boundingRect(QRect(0, 0, label.width(), kUnlimited), Qt::TextWordWrap, label.text());
+    EXPECT_LE(text.width(), label.width());
+    EXPECT_LE(label.geometry().right(), box.width());
+
+    const std::string path = folder + "/a.pdf";
+    EXPECT_THAT(label.text().remove(QChar(0x200B)).toStdString(), HasSubstr("long.\n" + path));
+    // As the user who selects the text and copies it.
+    label.setSelection(0, static_cast<int>(label.text().size()));
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_THAT(QGuiApplication::clipboard()->text().toStdString(), HasSubstr(path));
+    WhenShown([] { static_cast<QDialog&>(FileDialog()).reject(); });
+    box.button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(destination.PathFor(folder + "/a.txt"), "");
 }
 
 TEST_F(DestinationDialogTest, AWorkerCanAskThroughTheHostsThread) {

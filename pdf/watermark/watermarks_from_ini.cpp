@@ -1,4 +1,4 @@
-#include "pdf/watermark/watermark_requests.h"
+#include "pdf/watermark/watermarks_from_ini.h"
 
 #include <algorithm>
 
