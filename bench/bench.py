@@ -57,7 +57,7 @@ def images():
     batch = files[:100]
     work = "100 three-megapixel JPEGs, a PDF each"
     ours = ravelo("convert", *batch, "-o", "out")
-    show(work, ours, "`djpeg`", best(*(["djpeg", file] for file in batch)), 1.5)
+    show(work, ours, "`djpeg`", best(*(["djpeg", file] for file in batch)), 0.5)
     show("", ours, "`img2pdf` per file",
          best(*(["img2pdf", file, "-o", "out/a.pdf"] for file in batch), runs=1), 0.15)
     show_fourfold(ours, ravelo("convert", *files, "-o", "out"))

@@ -4,6 +4,7 @@
 #include "engine/security_setting.h"
 #include "engine/sources.h"
 #include "environment/temp_names.h"
+#include "pdf/image/image_checks_ahead.h"
 #include "platform/files.h"
 #include "platform/scoped_path.h"
 #include "ravelo/errors.h"
@@ -52,8 +53,11 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
 }  // namespace
 
 bool ConvertEachFile(CBatchJob& job) {
-  for (const std::u16string& source : job.sources) {
+  ImageChecksAhead checks_ahead(job.sources);
+  for (size_t index = 0; index < job.sources.size(); ++index) {
     if (job.CancelIfAsked()) return false;
+    checks_ahead.MoveTo(index);
+    const std::u16string& source = job.sources[index];
     const std::u16string destination = job.AskForDestination(source);
     if (destination.empty()) continue;
 

@@ -9,6 +9,8 @@
 // clang-format on
 
 #include "imaging/exif.h"
+#include "imaging/jpeg_check.h"
+#include "imaging/jpeg_checks_ahead.h"
 #include "imaging/kit_error.h"
 
 namespace ravelo {
@@ -124,25 +126,50 @@ std::optional<JpegInfo> KitJpegInfo(const KitSource& source) {
   });
 }
 
+void CheckJpeg(std::string_view bytes) {
+  Decoder decoder;
+  ReadHeader(decoder, bytes);
+  if (decoder.arith_code) {
+    throw KitFailure{KitError::kJpegRead, "PDF does not allow JPEG with arithmetic coding"};
+  }
+  jpeg_progress_mgr progress{.progress_monitor = LimitScans};
+  decoder.progress = &progress;
+  // At an eighth of the size, and without colour, little is left but the entropy decoding.
+  decoder.scale_denom = 8;
+  decoder.do_fancy_upsampling = FALSE;
+  decoder.do_block_smoothing = FALSE;
+  if (decoder.jpeg_color_space == JCS_YCbCr) decoder.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&decoder);
+
+  std::vector<JSAMPLE> samples(size_t{decoder.output_width} * decoder.output_components);
+  JSAMPROW row = samples.data();
+  while (decoder.output_scanline < decoder.output_height) jpeg_read_scanlines(&decoder, &row, 1);
+}
+
+bool IsLightJpeg(std::string_view bytes) {
+  try {
+    Decoder decoder;
+    ReadHeader(decoder, bytes);
+    return !jpeg_has_multiple_scans(&decoder) &&
+           uint64_t{decoder.image_width} * decoder.image_height <= kMostPixelsOfALightJpeg;
+  } catch (const KitFailure&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool KitCheckJpeg(const KitSource& source) {
   const auto check = [&] {
-    Decoder decoder;
-    ReadHeader(decoder, source.Bytes());
-    if (decoder.arith_code) {
-      throw KitFailure{KitError::kJpegRead, "PDF does not allow JPEG with arithmetic coding"};
+    // The bytes are read before the identity is taken, so they are those of the file it names.
+    const std::string_view bytes = source.Bytes();
+    const std::optional<FileIdentity> identity = source.Identity();
+    const std::optional<JpegVerdict> verdict = identity ? FindJpegVerdict(*identity) : std::nullopt;
+    if (!verdict) {
+      CheckJpeg(bytes);
+    } else if (!verdict->sound) {
+      throw verdict->failure;
     }
-    jpeg_progress_mgr progress{.progress_monitor = LimitScans};
-    decoder.progress = &progress;
-    // At an eighth of the size, and without colour, little is left but the entropy decoding.
-    decoder.scale_denom = 8;
-    decoder.do_fancy_upsampling = FALSE;
-    decoder.do_block_smoothing = FALSE;
-    if (decoder.jpeg_color_space == JCS_YCbCr) decoder.out_color_space = JCS_GRAYSCALE;
-    jpeg_start_decompress(&decoder);
-
-    std::vector<JSAMPLE> samples(size_t{decoder.output_width} * decoder.output_components);
-    JSAMPROW row = samples.data();
-    while (decoder.output_scanline < decoder.output_height) jpeg_read_scanlines(&decoder, &row, 1);
     return true;
   };
   return CatchKitFailure(check).has_value();

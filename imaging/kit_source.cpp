@@ -1,5 +1,7 @@
 #include "imaging/kit_source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -24,6 +26,19 @@ std::string KitSource::ReadAt(uint64_t offset, size_t count) const {
   std::string bytes(std::min<uint64_t>(count, size_), '\0');
   bytes.resize(ReadAt(offset, bytes.data(), bytes.size()));
   return bytes;
+}
+
+std::optional<FileIdentity> KitSource::Identity() const {
+  constexpr int64_t kNanoseconds = 1'000'000'000;
+  struct stat status;
+  if (fstat(file_.get(), &status) != 0) return std::nullopt;
+  return FileIdentity{
+      .device = status.st_dev,
+      .inode = status.st_ino,
+      .size = static_cast<uint64_t>(status.st_size),
+      .modified_ns = status.st_mtim.tv_sec * kNanoseconds + status.st_mtim.tv_nsec,
+      .changed_ns = status.st_ctim.tv_sec * kNanoseconds + status.st_ctim.tv_nsec,
+  };
 }
 
 std::string_view KitSource::Bytes() const {

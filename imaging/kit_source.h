@@ -9,12 +9,27 @@
 
 namespace ravelo {
 
+// Tells one content of a file from another. A file that is written changes its times, and one put
+// in its place has another inode.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // An open image file, for one thread. It has no position: every reader says where it reads.
 class KitSource {
  public:
   KitSource(Descriptor file, uint64_t size) : file_(std::move(file)), size_(size) {}
 
   uint64_t size() const { return size_; }
+
+  // The file's as it is now; nothing when it cannot be told.
+  std::optional<FileIdentity> Identity() const;
 
   // These give less than was asked for at the end of the file or on a read error.
   size_t ReadAt(uint64_t offset, void* buffer, size_t count) const;

@@ -11,6 +11,7 @@
 #include "engine/sources.h"
 #include "environment/temp_names.h"
 #include "pdf/document/save.h"
+#include "pdf/image/image_checks_ahead.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "ravelo/errors.h"
@@ -61,14 +62,21 @@ bool LosesNoSource(const CBatchJob& job, const MergePairs& pairs,
          Fail(kAccessDenied, "the destination is a source that was left out");
 }
 
+// False when the job was cancelled.
+bool AddSources(CBatchJob& job, MergePairs& pairs) {
+  ImageChecksAhead checks_ahead(job.sources);
+  for (size_t index = 0; index < job.sources.size(); ++index) {
+    if (job.CancelIfAsked()) return false;
+    checks_ahead.MoveTo(index);
+    pairs.Add(job.sources[index]);
+  }
+  return true;
+}
+
 // Null when there is no result.
 PdfDocument JoinSources(CBatchJob& job, const std::u16string& destination) {
   MergePairs pairs(job);
-  for (const std::u16string& source : job.sources) {
-    if (job.CancelIfAsked()) return nullptr;
-    pairs.Add(source);
-  }
-  if (job.CancelIfAsked() || pairs.list().empty()) return nullptr;
+  if (!AddSources(job, pairs) || job.CancelIfAsked() || pairs.list().empty()) return nullptr;
 
   const Method& method = kMethods[job.settings.Mode - kModeCombine];
   job.ReportJobMessage(method.starting);

@@ -1,9 +1,14 @@
+#include <poll.h>
+#include <sys/inotify.h>
+
 #include <chrono>
 #include <filesystem>
 #include <latch>
 #include <thread>
 
+#include "platform/descriptor.h"
 #include "platform/text.h"
+#include "ravelo/errors.h"
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/recording_host.h"
@@ -32,6 +37,24 @@ class WorkerEnd {
 
  private:
   std::latch ended_{1};
+};
+
+// Tells when a file that was opened for reading is closed again.
+class ReadWatch {
+ public:
+  explicit ReadWatch(const std::string& path) : inotify_(inotify_init1(IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(inotify_.get(), path.c_str(), IN_CLOSE_NOWRITE), 0);
+  }
+
+  // Not for ever: a machine of one core reads nothing ahead.
+  void Wait() const {
+    constexpr int kMostMilliseconds = 20000;
+    pollfd watch{.fd = inotify_.get(), .events = POLLIN, .revents = 0};
+    poll(&watch, 1, kMostMilliseconds);
+  }
+
+ private:
+  Descriptor inotify_;
 };
 
 class Jobs : public Sandbox {
@@ -181,6 +204,32 @@ TEST_F(Jobs, TheShorterRecordGetsMessagesAndAnEndWithoutStatus) {
   batch.DestroyJob(job);
   EXPECT_THAT(heard, ElementsAre(u"Finishing out/a.pdf", u"Finished out/a.pdf", u"The job is done",
                                  u"end"));
+}
+
+// Checked ahead or not, a JPEG is judged as it is when its turn comes.
+TEST_F(Jobs, ThreadsThatCheckJpegsAheadJudgeEachAsItIsWhenItsTurnComes) {
+  ASSERT_EQ(RunProgram({"convert", "-size", "300x200", "-seed", "1", "plasma:", "a.jpg"}).status,
+            0);
+  const std::string sound = Read("a.jpg");
+  const std::string cut = sound.substr(0, sound.size() / 3);
+  for (const char* name : {"b.jpg", "c.jpg", "d.jpg"}) Write(name, sound);
+  Write("cut.jpg", cut);
+  const ReadWatch read_ahead("d.jpg");
+  std::vector<std::string> failures;
+  host.threaded = true;
+  host.on_event = [&](const std::string& event) {
+    if (event == "Converting c.jpg") {
+      read_ahead.Wait();
+      Write("d.jpg", cut);
+    }
+    if (event.starts_with("Could not")) failures.push_back(event + ": " + RaveloLastErrorDetail());
+  };
+
+  EXPECT_EQ(host.Run({"a.jpg", "cut.jpg", "b.jpg", "c.jpg", "d.jpg"}), kStatusFailed);
+  EXPECT_THAT(failures,
+              ElementsAre("Could not convert cut.jpg: the JPEG image is cut off or damaged",
+                          "Could not convert d.jpg: the JPEG image is cut off or damaged"));
+  EXPECT_THAT(List("out"), ElementsAre("a.pdf", "b.pdf", "c.pdf"));
 }
 
 TEST_F(Jobs, ThreadsAreWaitedForWhenTheirJobIsDestroyed) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/text.h"
+#include "ravelo/errors.h"
 #include "tests/merge/samples.h"
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
@@ -55,6 +56,24 @@ TEST_F(CombinedJobs, OneSourceIsNothingToDoAndNoUsableSourceIsAFailure) {
   EXPECT_EQ(host.Run({"bad.pdf", "missing.pdf"}), kStatusFailed);
   EXPECT_THAT(host.events(), Contains("Could not combine the files"));
   EXPECT_THAT(List("out"), IsEmpty());
+}
+
+TEST_F(CombinedJobs, ThreadsThatCheckJpegsAheadLeaveOutADamagedOneWithItsReason) {
+  ASSERT_EQ(RunProgram({"convert", "-size", "300x200", "-seed", "1", "plasma:", "a.jpg"}).status,
+            0);
+  const std::string sound = Read("a.jpg");
+  for (const char* name : {"b.jpg", "c.jpg"}) Write(name, sound);
+  Write("cut.jpg", sound.substr(0, sound.size() / 3));
+  std::vector<std::string> failures;
+  host.threaded = true;
+  host.on_event = [&](const std::string& event) {
+    if (event.starts_with("Could not")) failures.push_back(event + ": " + RaveloLastErrorDetail());
+  };
+
+  EXPECT_EQ(host.Run({"a.jpg", "b.jpg", "cut.jpg", "c.jpg"}), kStatusFailed);
+  EXPECT_THAT(failures,
+              ElementsAre("Could not convert cut.jpg: the JPEG image is cut off or damaged"));
+  EXPECT_EQ(PageCount(result), 3);
 }
 
 TEST_F(CombinedJobs, CancellingAtAnyPointLeavesNothing) {

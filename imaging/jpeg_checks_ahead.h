@@ -1,0 +1,91 @@
+// Checks the JPEGs that a job converts next on the idle cores, so that KitCheckJpeg finds their
+// verdicts ready.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "imaging/kit_error.h"
+#include "imaging/kit_source.h"
+
+namespace ravelo {
+
+// What KitCheckJpeg says of a file.
+struct JpegVerdict {
+  bool sound = false;
+  KitFailure failure;  // Why it is not.
+};
+
+// Worker threads check the files that follow the one being converted: a window of twice as many
+// files as there are workers, so that a long list costs nothing up front and few verdicts are
+// kept. A verdict belongs to the file's identity as the worker found it before and after reading.
+//
+// A worker holds one file in memory, and one descriptor. So it leaves to the inline check a file
+// that is no JPEG by its first bytes, one larger than kLargestFileAhead, one that is not light
+// (jpeg_check.h), and one that changed while it was read.
+//
+// MoveTo and the destructor are for the owner's thread. Destroying the object stops the workers
+// and waits for the checks they are in, so no thread outlives it; a thread waiting for one of its
+// verdicts gets it all the same.
+class JpegChecksAhead {
+ public:
+  static constexpr uint64_t kLargestFileAhead = uint64_t{32} << 20;
+
+  // The cores that this process may use less one, so none on one core; fewer where few
+  // descriptors are allowed.
+  static size_t DefaultWorkers();
+
+  // An empty path is none to check.
+  explicit JpegChecksAhead(std::vector<std::u16string> paths, size_t workers = DefaultWorkers());
+  JpegChecksAhead(const JpegChecksAhead&) = delete;
+  JpegChecksAhead& operator=(const JpegChecksAhead&) = delete;
+  ~JpegChecksAhead();
+
+  // The file at `index` is converted now; the workers go on with those after it. Indices only rise.
+  void MoveTo(size_t index);
+
+ private:
+  struct Slot;
+  struct Check {
+    size_t index;
+    std::optional<FileIdentity> identity;  // Once a worker has opened the file.
+    std::shared_ptr<Slot> slot;
+  };
+
+  friend std::optional<JpegVerdict> FindJpegVerdict(const FileIdentity& identity);
+
+  // These need the lock of the registry of live read-aheads, which also guards their state.
+  bool HasWork();
+  size_t WindowEnd() const;
+  size_t FilesToStart() const;
+  std::shared_ptr<Slot> FindSlot(const FileIdentity& identity) const;
+
+  void Work();
+  std::optional<JpegVerdict> CheckFile(size_t index);
+  // Of a JPEG that a worker may check, whose identity it has told.
+  std::optional<std::string> ReadFile(size_t index);
+  bool Publish(size_t index, const FileIdentity& identity);
+  bool IsStopping() const;
+
+  const std::vector<std::u16string> paths_;
+  const size_t most_workers_;
+  size_t current_ = 0;
+  size_t next_ = 0;  // The first file that no worker has taken.
+  bool stopping_ = false;
+  std::deque<Check> checks_;  // By index, none before the current file.
+  std::condition_variable work_;
+  std::vector<std::jthread> workers_;
+};
+
+// The verdict that a live read-ahead holds for a file of that identity, once its check is over;
+// nothing when none holds one. Any thread.
+std::optional<JpegVerdict> FindJpegVerdict(const FileIdentity& identity);
+
+}  // namespace ravelo
