@@ -146,7 +146,7 @@ TEST_F(Jobs, EveryFailureFollowsTheStartOfItsStep) {
       CopyToField(own.settings.SetData.SecurityIni, u"moved.ini");
       own.settings.SetData.SecuritySection = 1;
     }
-    own.destination = [&](const std::string&) { return destination; };
+    own.destination = [to = std::string(destination)](const std::string&) { return to; };
     std::vector<std::string> expected = events;
     expected.insert(expected.end(), ending.begin(), ending.end());
     EXPECT_EQ(own.Run({source}), kStatusFailed);
