@@ -90,7 +90,8 @@ class ScanConverter {
     if ((request_.flags & kPellixSearchable) && !survey.has_text && !is_blank) {
       const double dots_per_inch = ReadingResolution(survey);
       work.text = Launch(RecognitionLoad(survey, dots_per_inch), RecognizePage, request_.source,
-                         static_cast<int>(index) + 1, dots_per_inch, request_.language);
+                         static_cast<int>(index) + 1, dots_per_inch, request_.language,
+                         ScanAsDrawn(survey, dots_per_inch));
     }
     // A picture that other pages show too would stay in the file beside its layers.
     const PlacedImage* scan = survey.Scan();
