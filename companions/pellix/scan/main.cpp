@@ -46,12 +46,7 @@ class ScanConverter {
       while (!at_work_.empty() && IsDone(at_work_.front())) FinishOldest();
     }
     while (!at_work_.empty()) FinishOldest();
-
-    // A text gives its page a copy of shared resources, which must not keep the old pictures alive.
-    TextLayers text_layers;
-    for (const auto& [index, text_pdf] : texts_) {
-      changed_ |= text_layers.Add(pages_[index], surveys_[index], text_pdf);
-    }
+    LayerTexts();
     return changed_;
   }
 
@@ -115,7 +110,17 @@ class ScanConverter {
     if (text.valid()) {
       ReportProgress(fmt::format("Recognising text on page {} of {}", index + 1, pages_.size()));
       texts_[index] = text.get();
+      // Texts are laid while other pages are still being read, unless pictures are replaced:
+      // a text gives its page a copy of shared resources, which must not keep old pictures alive.
+      if (!(request_.flags & kPellixMrc)) LayerTexts();
     }
+  }
+
+  void LayerTexts() {
+    for (const auto& [index, text_pdf] : texts_) {
+      changed_ |= text_layers_.Add(pages_[index], surveys_[index], text_pdf);
+    }
+    texts_.clear();
   }
 
   const Request& request_;
@@ -125,6 +130,7 @@ class ScanConverter {
   WorkShare share_;
   std::deque<Work> at_work_;
   std::map<size_t, std::string> texts_;
+  TextLayers text_layers_;
   bool changed_ = false;
 };
 
