@@ -113,18 +113,19 @@ std::optional<std::string> ScanAsDrawn(const PageSurvey& survey, double dots_per
   const int width = IntegerOf(Get(image, "/Width"));
   const int height = IntegerOf(Get(image, "/Height"));
   const double tolerance = kResolutionTolerance * dots_per_inch;
+  // More bytes than samples are no plain scan's, and not worth holding to write out again.
+  const int64_t most_bytes = int64_t{width} * height * samples;
   if (samples == 0 || !IsNear(width * kPointsPerInch / scan->width, dots_per_inch, tolerance) ||
-      !IsNear(height * kPointsPerInch / scan->height, dots_per_inch, tolerance)) {
+      !IsNear(height * kPointsPerInch / scan->height, dots_per_inch, tolerance) ||
+      IntegerOf(Get(image, "/Length")) > most_bytes) {
     return std::nullopt;
   }
   const std::shared_ptr<Buffer> stored = image.getRawStreamData();
   std::string data(reinterpret_cast<const char*>(stored->getBuffer()), stored->getSize());
   const std::optional<PictureHeader> header = ReadPictureHeader(data);
-  // More bytes than samples are no plain scan's, and not worth writing out again.
   if (!header || header->format != IFF_JFIF_JPEG || header->width != width ||
       header->height != height || header->bits_per_sample != 8 ||
-      header->samples_per_pixel != samples ||
-      static_cast<int64_t>(data.size()) > header->pixels() * samples) {
+      header->samples_per_pixel != samples || static_cast<int64_t>(data.size()) > most_bytes) {
     return std::nullopt;
   }
   return data;
