@@ -61,6 +61,42 @@ TEST_F(ScanTest, TextLiesInvisiblyOnItsWordsOnATurnedCroppedAndUnbalancedPage) {
               ::testing::ContainsRegex(R"(xMin="14[4-9]\.[0-9]*" yMin="2[2-9]\.[^>]*>report<)"));
 }
 
+// Each page shows the scan at its own resolution, but not as it is stored, so the text must be read
+// from the page as it shows.
+TEST_F(ScanTest, TextLiesOnItsWordsWhereverThePageShowsThem) {
+  const struct {
+    const char* name;
+    const char* page;
+    const char* content;
+    const char* report;  // Where pdftotext finds the word, when it can be seen.
+  } cases[] = {
+      {"within margins", "/MediaBox[0 0 480 336]", "q 432 0 0 288 24 24 cm /I Do Q",
+       R"(xMin="1(69|7[0-2])\.[0-9]*" yMin="4[7-9]\.[^>]*>report<)"},
+      {"upside down", "/MediaBox[0 0 432 288]", "q -432 0 0 -288 432 288 cm /I Do Q",
+       R"(xMin="23[2-4]\.[0-9]*" yMin="2(39|40)\.[^>]*>report<)"},
+      {"turned by its page", "/MediaBox[0 0 432 288]/Rotate 180", kDrawScan,
+       R"(xMin="23[2-4]\.[0-9]*" yMin="2(39|40)\.[^>]*>report<)"},
+      {"half hidden", "/MediaBox[0 0 432 288]", "0 0 432 144 re W n q 432 0 0 288 0 0 cm /I Do Q",
+       nullptr},
+  };
+  const std::string image = ScannedImageObject(ScannedJpeg());
+  for (const auto& [name, page, content, report] : cases) {
+    Write("scan.pdf",
+          PdfOfObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                        fmt::format("<</Type/Page/Parent 2 0 R{}/Contents 4 0 R"
+                                    "/Resources<</XObject<</I 5 0 R>>>>>>",
+                                    page),
+                        StreamObject(content), image}));
+    ASSERT_TRUE(Rework("scan.pdf", kPellixSearchable)) << name;
+    const std::string words = RunProgram({"pdftotext", "-bbox", "scan.pdf", "-"}).out;
+    if (report) {
+      EXPECT_THAT(words, ::testing::ContainsRegex(report)) << name;
+    } else {
+      EXPECT_THAT(words, ::testing::Not(HasSubstr(">report<"))) << name;
+    }
+  }
+}
+
 TEST_F(ScanTest, PagesThatWouldSufferOrNotShrinkStayAsTheyAre) {
   const std::string jpeg = ScannedJpeg();
   const std::string raw =

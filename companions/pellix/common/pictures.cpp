@@ -15,10 +15,10 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
     bytes = padded;
   }
   const auto* data = reinterpret_cast<const l_uint8*>(bytes.data());
-  PictureHeader header{IFF_UNKNOWN, 0, 0};
+  PictureHeader header{IFF_UNKNOWN, 0, 0, 0, 0};
   if (findFileFormatBuffer(data, &header.format) != 0 || header.format == IFF_UNKNOWN ||
-      pixReadHeaderMem(data, bytes.size(), nullptr, &header.width, &header.height, nullptr, nullptr,
-                       nullptr) != 0 ||
+      pixReadHeaderMem(data, bytes.size(), nullptr, &header.width, &header.height,
+                       &header.bits_per_sample, &header.samples_per_pixel, nullptr) != 0 ||
       header.width < 1 || header.height < 1) {
     return std::nullopt;
   }

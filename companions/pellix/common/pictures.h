@@ -15,6 +15,8 @@ struct PictureHeader {
   int format;  // Leptonica's code.
   int width;
   int height;
+  int bits_per_sample;
+  int samples_per_pixel;
 
   int64_t pixels() const { return int64_t{width} * height; }
 };

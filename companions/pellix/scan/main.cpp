@@ -46,12 +46,7 @@ class ScanConverter {
       while (!at_work_.empty() && IsDone(at_work_.front())) FinishOldest();
     }
     while (!at_work_.empty()) FinishOldest();
-
-    // A text gives its page a copy of shared resources, which must not keep the old pictures alive.
-    TextLayers text_layers;
-    for (const auto& [index, text_pdf] : texts_) {
-      changed_ |= text_layers.Add(pages_[index], surveys_[index], text_pdf);
-    }
+    LayerTexts();
     return changed_;
   }
 
@@ -90,7 +85,8 @@ class ScanConverter {
     if ((request_.flags & kPellixSearchable) && !survey.has_text && !is_blank) {
       const double dots_per_inch = ReadingResolution(survey);
       work.text = Launch(RecognitionLoad(survey, dots_per_inch), RecognizePage, request_.source,
-                         static_cast<int>(index) + 1, dots_per_inch, request_.language);
+                         static_cast<int>(index) + 1, dots_per_inch, request_.language,
+                         ScanAsDrawn(survey, dots_per_inch));
     }
     // A picture that other pages show too would stay in the file beside its layers.
     const PlacedImage* scan = survey.Scan();
@@ -114,7 +110,17 @@ class ScanConverter {
     if (text.valid()) {
       ReportProgress(fmt::format("Recognising text on page {} of {}", index + 1, pages_.size()));
       texts_[index] = text.get();
+      // Texts are laid while other pages are still being read, unless pictures are replaced:
+      // a text gives its page a copy of shared resources, which must not keep old pictures alive.
+      if (!(request_.flags & kPellixMrc)) LayerTexts();
     }
+  }
+
+  void LayerTexts() {
+    for (const auto& [index, text_pdf] : texts_) {
+      changed_ |= text_layers_.Add(pages_[index], surveys_[index], text_pdf);
+    }
+    texts_.clear();
   }
 
   const Request& request_;
@@ -124,6 +130,7 @@ class ScanConverter {
   WorkShare share_;
   std::deque<Work> at_work_;
   std::map<size_t, std::string> texts_;
+  TextLayers text_layers_;
   bool changed_ = false;
 };
 

@@ -73,6 +73,8 @@ class Surveyor {
       survey_.has_other_marks = true;
     } else if (name == "Do") {
       Draw(resources, operation.NameOperand(), state);
+    } else if (IsOneOf(name, {"W", "W*", "gs"})) {
+      survey_.has_effects = true;
     }
   }
 
@@ -81,9 +83,10 @@ class Surveyor {
     Object drawn = Get(directory, name);
     if (drawn.isImage(false)) {
       const QPDFMatrix& matrix = state.matrix;
-      survey_.images.push_back(
-          {drawn, directory, name, std::hypot(matrix.a, matrix.b), std::hypot(matrix.c, matrix.d)});
+      survey_.images.push_back({drawn, directory, name, std::hypot(matrix.a, matrix.b),
+                                std::hypot(matrix.c, matrix.d), matrix});
     } else if (drawn.isFormXObject() && ++forms_ <= kMaxForms) {
+      survey_.has_effects = true;
       if (Object matrix = Get(drawn, "/Matrix"); matrix.isMatrix()) {
         state.matrix.concat(matrix.getArrayAsMatrix());
       }
@@ -97,6 +100,14 @@ class Surveyor {
   PageSurvey& survey_;
   int forms_ = 0;
 };
+
+// Anything but a whole number of full turns may turn the page for one program or another.
+bool IsTurned(QPDFPageObjectHelper& page) {
+  constexpr double kFullTurn = 360;
+  Object rotate = page.getAttribute("/Rotate", false);
+  return !rotate.isNull() &&
+         !(rotate.isNumber() && std::fmod(rotate.getNumericValue(), kFullTurn) == 0);
+}
 
 }  // namespace
 
@@ -116,7 +127,10 @@ PageSurvey SurveyPage(const Object& page) {
   QPDFPageObjectHelper helper(page);
   const double unit = std::max(1, IntegerOf(Get(page, "/UserUnit")));
   const Object::Rectangle box = helper.getCropBox().getArrayAsRectangle();
-  PageSurvey survey{.width = (box.urx - box.llx) * unit, .height = (box.ury - box.lly) * unit};
+  PageSurvey survey{.box = {box.llx * unit, box.lly * unit, box.urx * unit, box.ury * unit},
+                    .width = (box.urx - box.llx) * unit,
+                    .height = (box.ury - box.lly) * unit,
+                    .is_turned = IsTurned(helper)};
   Surveyor(survey).Read(page, helper.getAttribute("/Resources", false), {{unit, 0, 0, unit, 0, 0}});
   return survey;
 }
