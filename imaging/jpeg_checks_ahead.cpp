@@ -1,6 +1,5 @@
 #include "imaging/jpeg_checks_ahead.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "imaging/file_type.h"
 #include "imaging/jpeg_check.h"
+#include "platform/machine.h"
 
 namespace ravelo {
 namespace {
@@ -64,11 +64,9 @@ struct JpegChecksAhead::Slot {
 size_t JpegChecksAhead::DefaultWorkers() {
   // A worker holds a descriptor while it reads, and the job must never run short of them.
   constexpr rlim_t kDescriptorsForEachWorker = 64;
-  cpu_set_t cores;
-  const int count = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1;
   rlimit descriptors{};
   const rlim_t allowed = getrlimit(RLIMIT_NOFILE, &descriptors) == 0 ? descriptors.rlim_cur : 0;
-  return std::min<rlim_t>(std::max(count - 1, 0), allowed / kDescriptorsForEachWorker);
+  return std::min<rlim_t>(UsableCores() - 1, allowed / kDescriptorsForEachWorker);
 }
 
 JpegChecksAhead::JpegChecksAhead(std::vector<std::u16string> paths, size_t workers)
