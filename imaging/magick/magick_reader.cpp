@@ -22,9 +22,17 @@ struct Destroyer {
 template <typename Object, Object* (*Destroy)(Object*)>
 using Owned = std::unique_ptr<Object, Destroyer<Object, Destroy>>;
 
+// Once, before any thread reads: what the start makes is then seen to come before every reading,
+// by the thread sanitizer too.
 void StartMagick() {
-  MagickCoreGenesis(nullptr, /*establish_signal_handlers=*/MagickFalse);
-  SetMagickResourceLimit(ThreadResource, 1);
+  static const bool kStarted = [] {
+    if (!IsMagickCoreInstantiated()) {
+      MagickCoreGenesis(nullptr, /*establish_signal_handlers=*/MagickFalse);
+      SetMagickResourceLimit(ThreadResource, 1);
+    }
+    return true;
+  }();
+  static_cast<void>(kStarted);
 }
 
 // A message reads "reason `file name' @ place in the code".
@@ -92,7 +100,7 @@ RAVELO_API void MagickDecode(const MagickRequest& request, KitImage& image) {
   // ImageMagick keeps settings and lazily loaded tables for the whole process.
   static std::mutex mutex;
   const std::lock_guard lock(mutex);
-  if (!IsMagickCoreInstantiated()) StartMagick();
+  StartMagick();
 
   const Owned<ExceptionInfo, DestroyExceptionInfo> problem(AcquireExceptionInfo());
   const auto picture = Read(request, *problem);

@@ -30,6 +30,18 @@ constexpr Range kUnseen[] = {{0x0000, 0x001F}, {0x007F, 0x009F},  {0x200B, 0x200
                              {0x2028, 0x202E}, {0x2060, 0x206F},  {0xFE00, 0xFE0F},
                              {0xFEFF, 0xFEFF}, {0xE0000, 0xE0FFF}};
 
+// HarfBuzz makes its default language and Unicode functions on first use, published with atomics
+// of its own. Making them once, before any thread shapes, orders that first use before every
+// other, which the thread sanitizer can then see too.
+void PrepareShaping() {
+  static const bool kPrepared = [] {
+    hb_language_get_default();
+    hb_unicode_funcs_get_default();
+    return true;
+  }();
+  static_cast<void>(kPrepared);
+}
+
 bool IsIn(const auto& ranges, char32_t character) {
   return std::ranges::any_of(ranges, [&](Range range) { return range.Holds(character); });
 }
@@ -237,6 +249,7 @@ std::optional<Letter> LetterOf(const Face& preferred, char32_t character) {
 }
 
 std::vector<Letter> Typeset(const Face& preferred, std::u16string_view line) {
+  PrepareShaping();
   const std::vector<Item> items = Items(preferred, line);
   std::vector<Stretch> stretches = Stretches(items);
   ToVisualOrder(stretches);
