@@ -86,6 +86,9 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
       {"a.xps", broken_page, "not a readable XPS file"},
       {"a.xps", vast_page, "a part too large to draw (vast.fpage: more than 32 MB)"},
       {"a.xps", vast_picture, "a picture too large to draw (a.PNG: 10000 by 9000 pixels)"},
+      // A part without a name, which the copy made to leave out colour profiles cannot hold.
+      {"a.xps", Read(RAVELO_SOURCE_FOLDER "/fuzz/seeds/xps_package/nameless-part.xps"),
+       "not a readable XPS file (a part is damaged)"},
       {"a.eml", "nonsense", "not a mail message"},
       {"a.eml", "Subject: a\nContent-Type: application/pkcs7-mime\n\nxyz", "encrypted"},
       {"a.eml", "Subject: a\nContent-Type: application/rtf\n\n{\\rtf1 a}", "only as RTF"},

@@ -122,10 +122,19 @@ std::string WithoutProfiles(std::string_view markup) {
   }
 }
 
+// libarchive releases a copy that went wrong (one whose part it refused) only when it is closed.
+void CloseAndFree(archive* copy) {
+  archive_write_close(copy);
+  archive_write_free(copy);
+}
+
 void CopyWithoutProfiles(const std::string& source, const char* path) {
-  const Owned<archive, archive_write_free> copy(archive_write_new());
+  const Owned<archive, CloseAndFree> copy(archive_write_new());
   archive_write_set_format_zip(copy.get());
-  bool sound = archive_write_open_filename(copy.get(), path) == ARCHIVE_OK;
+  if (archive_write_open_filename(copy.get(), path) != ARCHIVE_OK) {
+    throw std::runtime_error("the XPS file cannot be copied to the temporary folder");
+  }
+  bool sound = true;
   PartReader reader;
   const bool whole = ForEachPart(source, [&](archive* package, archive_entry* part) {
     std::string bytes = reader.Read(package, part);
@@ -134,7 +143,9 @@ void CopyWithoutProfiles(const std::string& source, const char* path) {
     sound = sound && archive_write_header(copy.get(), part) >= ARCHIVE_WARN &&
             archive_write_data(copy.get(), bytes.data(), bytes.size()) == std::ssize(bytes);
   });
-  if (!whole || !sound || archive_write_close(copy.get()) != ARCHIVE_OK) {
+  // A part that the copy cannot hold (one without a name, say) is one that no reader can find.
+  if (!whole || !sound) throw std::runtime_error("not a readable XPS file (a part is damaged)");
+  if (archive_write_close(copy.get()) != ARCHIVE_OK) {
     throw std::runtime_error("the XPS file cannot be copied to the temporary folder");
   }
 }
