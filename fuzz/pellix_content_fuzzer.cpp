@@ -1,10 +1,11 @@
-// Any bytes are the content of a form, and repeated so that the decoder pauses in them twice, that
+// Any bytes are the content of a form, and twice, across the places where the decoder pauses, that
 // of a page which may draw the form. Read as it is decoded, the page's content must give the
 // operations that it gives when read whole; it is then made gray and surveyed.
 #include <fmt/core.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -67,13 +68,23 @@ void Check(const std::string& form_content, const std::string& content) {
 }  // namespace
 }  // namespace ravelo::pellix
 
+// The decoder hands over its output in blocks of 64 KB, where the reading pauses. Each copy of the
+// bytes is laid across one of the first two pauses, with spaces before it, which read fast.
+std::string ContentAcrossPauses(const std::string& bytes) {
+  constexpr size_t kPause = 64 << 10;
+  std::string content;
+  for (const size_t pause : {kPause, 2 * kPause}) {
+    const size_t start = pause - std::min(pause, bytes.size() / 2);
+    if (content.size() < start) content.append(start - content.size(), ' ');
+    content += bytes;
+  }
+  return content;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr size_t kLeastContent = 130 << 10;
   const std::string bytes(data, data + size);
-  std::string content = bytes;
-  while (size > 0 && content.size() < kLeastContent) content += bytes;
   try {
-    ravelo::pellix::Check(bytes, content);
+    ravelo::pellix::Check(bytes, ContentAcrossPauses(bytes));
   } catch (const std::runtime_error&) {
     return 0;  // A refusal is a sound answer.
   }

@@ -8,21 +8,36 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "companions/pellix/xps/package.h"
 
 namespace {
 
-// The check may leave a copy in the current folder, and libFuzzer's own paths may be relative.
+// The check may leave a copy in the current folder, and libFuzzer's own paths may be relative. The
+// folder is the process's own, and goes when the process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string name = std::filesystem::temp_directory_path() / "xps-package-XXXXXX";
+    if (!mkdtemp(name.data())) std::abort();
+    path_ = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class InScratchFolder {
  public:
   InScratchFolder() : home_(std::filesystem::current_path()) {
-    static const std::string folder = [] {
-      std::string name = std::filesystem::temp_directory_path() / "xps-package-XXXXXX";
-      if (!mkdtemp(name.data())) std::abort();
-      return name;
-    }();
-    std::filesystem::current_path(folder);
+    static const ScratchFolder folder;
+    std::filesystem::current_path(folder.path());
   }
   ~InScratchFolder() { std::filesystem::current_path(home_); }
 
