@@ -6,15 +6,20 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "ravelo/batch.h"
 #include "ravelo/pdf_host.h"
+#include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
 #include "tests/support/sandbox.h"
 
 namespace ravelo::test {
 namespace {
+
+using ::testing::ElementsAre;
 
 // On one core the host, once woken, runs at once, while a worker that has told of its end may not
 // yet have left the module's code: what the module does about that is then seen.
@@ -42,7 +47,7 @@ enum class Ending { kByHost, kByItself, kByLastCallback };
 
 struct Conversion {
   Ending ending;
-  std::u16string result;
+  std::u16string results;  // The folder.
   const BatchInterface* batch = nullptr;
   BatchJob* job = nullptr;
   std::atomic<int> status = 99;
@@ -59,8 +64,9 @@ BatchJobParamsEx ParamsFor(Conversion& conversion) {
     *buffer = {.SetData = {.PdfVersion = kPdf17}};
     return buffer;
   };
-  params.pfnGetDestPath = [](char16_t* path, int capacity, const char16_t*, void* context) {
-    CopyToField({path, static_cast<size_t>(capacity)}, Self(context).result);
+  params.pfnGetDestPath = [](char16_t* path, int capacity, const char16_t* source, void* context) {
+    CopyToField({path, static_cast<size_t>(capacity)},
+                Self(context).results + u"/" + GetFileTitleFromPath(source) + u".pdf");
   };
   params.pfnGetPassword = [](char*, int, const char16_t*, void*) { return 0; };
   params.pfnIsCancelled = [](void*) { return false; };
@@ -81,7 +87,11 @@ Function* Find(void* module, const char* name) {
 
 TEST_F(Unloading, ThreadsHaveLeftTheModuleWhenItsReleaseReturns) {
   Write("a.pdf", SamplePdf({"first"}));
-  std::filesystem::create_directory("out");
+  // Its road has threads of its own, which look at the next pictures.
+  ASSERT_EQ(RunProgram({"convert", "-size", "60x40", "plasma:", "b.jpg"}).status, 0);
+  const std::vector<std::string> sources = {"a.pdf", "b.jpg"};
+  const std::array<std::string, 3> folders = {"host", "itself", "callback"};
+  for (const std::string& folder : folders) std::filesystem::create_directories(folder);
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     void* module = dlopen(kModule, RTLD_NOW | RTLD_LOCAL);
@@ -91,14 +101,16 @@ TEST_F(Unloading, ThreadsHaveLeftTheModuleWhenItsReleaseReturns) {
         Find<decltype(GetBatchInterface)>(module, "GetBatchInterface")(u"batchperform");
     EXPECT_FALSE(batch->IsFileSupported(u".unknown"));  // The shared converter goes at the unload.
 
-    std::array<Conversion, 3> conversions{{{Ending::kByHost, Wide("out/host.pdf")},
-                                           {Ending::kByItself, Wide("out/itself.pdf")},
-                                           {Ending::kByLastCallback, Wide("out/callback.pdf")}}};
+    std::array<Conversion, 3> conversions{{{Ending::kByHost, Wide(folders[0])},
+                                           {Ending::kByItself, Wide(folders[1])},
+                                           {Ending::kByLastCallback, Wide(folders[2])}}};
     for (Conversion& conversion : conversions) {
       const BatchJobParamsEx params = ParamsFor(conversion);
       conversion.batch = batch;
       conversion.job = batch->CreateJobEx(&params);
-      batch->AddFile(conversion.job, Wide("a.pdf").c_str());
+      for (const std::string& source : sources) {
+        batch->AddFile(conversion.job, Wide(source).c_str());
+      }
     }
     for (const Conversion& conversion : conversions) EXPECT_TRUE(batch->StartJob(conversion.job));
     batch->DestroyJob(conversions[0].job);
@@ -108,7 +120,8 @@ TEST_F(Unloading, ThreadsHaveLeftTheModuleWhenItsReleaseReturns) {
     EXPECT_EQ(dlclose(module), 0);
     EXPECT_EQ(dlopen(kModule, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is still loaded";
   }
-  EXPECT_EQ(List("out").size(), 3U);
+  for (const std::string& folder : folders)
+    EXPECT_THAT(List(folder), ElementsAre("a.pdf", "b.pdf"));
 }
 
 }  // namespace
