@@ -31,7 +31,8 @@ namespace {
 // start once they have ended, and by the release in any case.
 class Workers {
  public:
-  using Procedure = void (*)(std::shared_ptr<CBatchJob> job, std::shared_ptr<JobWorker> self);
+  using Procedure = void (*)(std::shared_ptr<CBatchJob> job,
+                             const std::shared_ptr<JobWorker>& self);
 
   // At the exit of the process, or at an unload without the release, nobody is left to wait.
   ~Workers() {
@@ -176,7 +177,7 @@ void JobThreadProc(const std::shared_ptr<CBatchJob>& job) {
   if (AskJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
 }
 
-void WorkerProc(std::shared_ptr<CBatchJob> job, std::shared_ptr<JobWorker> self) {
+void WorkerProc(std::shared_ptr<CBatchJob> job, const std::shared_ptr<JobWorker>& self) {
   JobThreadProc(job);
   job.reset();  // The last reference may be this one, and the job's converter ends with it.
   self->ended = true;
