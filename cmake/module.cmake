@@ -15,7 +15,6 @@ add_library(ravelo_module SHARED engine/binding.cpp)
 set_target_properties(ravelo_module PROPERTIES
   OUTPUT_NAME ravelo LINK_DEPENDS ${PROJECT_BINARY_DIR}/exports.map)
 target_link_libraries(ravelo_module PUBLIC ravelo_platform PRIVATE ravelo_ui ravelo_engine)
-# A job that destroys itself leaves a thread that nobody waits for, so the code must stay mapped.
 target_link_options(ravelo_module PRIVATE
-  ${exports} LINKER:--version-script=${PROJECT_BINARY_DIR}/exports.map LINKER:-z,nodelete)
+  ${exports} LINKER:--version-script=${PROJECT_BINARY_DIR}/exports.map)
 ravelo_ship(ravelo_module lib)

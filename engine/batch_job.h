@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/messages.h"
@@ -27,6 +26,7 @@ struct JobCallbacks : BatchJobParams {
 };
 
 class CBatchJob;
+struct JobWorker;
 
 // Marks the thread as being in a callback of a job for the time of the call, so that a callback
 // that destroys its own job is known.
@@ -117,7 +117,7 @@ class CBatchJob : public BatchJob {
   struct Life {
     std::mutex mutex;
     std::shared_ptr<CBatchJob> hosts_reference;
-    std::thread worker;
+    std::shared_ptr<JobWorker> worker;  // Of the latest run on a thread of its own.
   } life;
 
  private:

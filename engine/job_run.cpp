@@ -1,7 +1,9 @@
 #include "engine/job_run.h"
 
-#include <condition_variable>
+#include <algorithm>
+#include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "engine/catch_failure.h"
 #include "engine/combined/combined_result.h"
@@ -12,32 +14,80 @@
 #include "platform/folders.h"
 
 namespace ravelo {
+
+struct JobWorker {
+  std::thread thread;
+  std::thread::id id;               // Set before any other thread sees the worker.
+  std::atomic<bool> ended = false;  // The worker's last step, after which a join is quick.
+  std::mutex joining;               // A second caller of Join waits for the first one's join.
+};
+
 namespace {
 
-// Nobody joins the worker of a job that was destroyed from within, so what the workers use is let
-// go of only after all have ended.
-class RunningWorkers {
+// Every worker, until its thread is joined. A host may unload the module once BatchRelease has
+// returned, and only a join tells that a thread has left the module's code: a thread that says so
+// itself goes on through some of that code. So no worker is detached while the module is loaded.
+// Those that nobody waits for, of jobs that were destroyed from within, are joined by the next
+// start once they have ended, and by the release in any case.
+class Workers {
  public:
-  void Add() {
-    const std::lock_guard lock(mutex_);
-    ++count_;
+  using Procedure = void (*)(std::shared_ptr<CBatchJob> job,
+                             const std::shared_ptr<JobWorker>& self);
+
+  // At the exit of the process, or at an unload without the release, nobody is left to wait.
+  ~Workers() {
+    for (const auto& worker : workers_) {
+      if (worker->thread.joinable()) worker->thread.detach();
+    }
   }
-  void Remove() {
+
+  // Throws std::system_error when no thread can be started.
+  std::shared_ptr<JobWorker> Start(Procedure procedure, std::shared_ptr<CBatchJob> job) {
+    auto worker = std::make_shared<JobWorker>();
+    worker->thread = std::thread(procedure, std::move(job), worker);
+    worker->id = worker->thread.get_id();
     const std::lock_guard lock(mutex_);
-    if (--count_ == 0) none_.notify_all();
+    workers_.push_back(worker);
+    return worker;
   }
-  void WaitForNone() {
-    std::unique_lock lock(mutex_);
-    none_.wait(lock, [&] { return count_ == 0; });
+
+  // Waits for the worker's thread to end, unless it is the calling one: that one stays for later.
+  void Join(const std::shared_ptr<JobWorker>& worker) {
+    if (worker->id == std::this_thread::get_id()) return;
+    {
+      const std::lock_guard lock(worker->joining);
+      if (worker->thread.joinable()) worker->thread.join();
+    }
+    const std::lock_guard lock(mutex_);
+    std::erase(workers_, worker);
+  }
+
+  void JoinEnded() {
+    for (const auto& worker : Find([](const JobWorker& w) { return w.ended.load(); })) Join(worker);
+  }
+
+  // Also those that callbacks start meanwhile.
+  void JoinAll() {
+    const auto others = [](const JobWorker& w) { return w.id != std::this_thread::get_id(); };
+    for (auto found = Find(others); !found.empty(); found = Find(others)) {
+      for (const auto& worker : found) Join(worker);
+    }
   }
 
  private:
+  std::vector<std::shared_ptr<JobWorker>> Find(const auto& wanted) {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<JobWorker>> found;
+    std::ranges::copy_if(workers_, std::back_inserter(found),
+                         [&](const auto& worker) { return wanted(*worker); });
+    return found;
+  }
+
   std::mutex mutex_;
-  std::condition_variable none_;
-  int count_ = 0;
+  std::vector<std::shared_ptr<JobWorker>> workers_;
 };
 
-RunningWorkers running_workers;
+Workers workers;
 
 // Null once the job was destroyed.
 std::shared_ptr<CBatchJob> HostsReference(CBatchJob& job) {
@@ -47,21 +97,17 @@ std::shared_ptr<CBatchJob> HostsReference(CBatchJob& job) {
 
 void WaitForWorker(CBatchJob& job) {
   std::unique_lock lock(job.life.mutex);
-  std::thread worker = std::move(job.life.worker);
+  const std::shared_ptr<JobWorker> worker = std::move(job.life.worker);
   lock.unlock();
-  if (!worker.joinable()) return;
-  if (worker.get_id() == std::this_thread::get_id()) {
-    worker.detach();
-  } else {
-    worker.join();
-  }
+  if (worker) workers.Join(worker);
 }
 
 // A callback that destroys its own job may be on a print thread for which the worker waits, so
-// nothing is waited for: the run's own reference keeps the job until the worker is done.
+// nothing is waited for: the run's own reference keeps the job until the worker is done, and the
+// worker is joined later.
 void LetWorkerGo(CBatchJob& job) {
   const std::lock_guard lock(job.life.mutex);
-  if (job.life.worker.joinable()) job.life.worker.detach();
+  job.life.worker.reset();
 }
 
 bool Initialise(CBatchJob& job) {
@@ -131,10 +177,10 @@ void JobThreadProc(const std::shared_ptr<CBatchJob>& job) {
   if (AskJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
 }
 
-void WorkerProc(std::shared_ptr<CBatchJob> job) {
+void WorkerProc(std::shared_ptr<CBatchJob> job, const std::shared_ptr<JobWorker>& self) {
   JobThreadProc(job);
   job.reset();  // The last reference may be this one, and the job's converter ends with it.
-  running_workers.Remove();
+  self->ended = true;
 }
 
 }  // namespace
@@ -152,14 +198,13 @@ bool RunBatchJob(CBatchJob& job) {
     JobThreadProc(reference);
     return true;
   }
+  workers.JoinEnded();
   try {
     const std::lock_guard lock(job.life.mutex);
     if (!job.life.hosts_reference) return false;
-    running_workers.Add();
-    job.life.worker = std::thread(WorkerProc, reference);
+    job.life.worker = workers.Start(WorkerProc, reference);
     return true;
   } catch (const std::system_error&) {
-    running_workers.Remove();
     return Fail(kNotEnoughMemory, "no thread could be started");
   }
 }
@@ -177,7 +222,7 @@ void DestroyBatchJob(CBatchJob& job) {
 }
 
 void WaitForWorkers() {
-  if (!HostCallScope::IsWithinAny()) running_workers.WaitForNone();
+  if (!HostCallScope::IsWithinAny()) workers.JoinAll();
 }
 
 }  // namespace ravelo

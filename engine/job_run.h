@@ -13,8 +13,8 @@ bool RunBatchJob(CBatchJob& job);
 // silences and cancels the job instead, and waits for nothing.
 void DestroyBatchJob(CBatchJob& job);
 
-// Waits until the workers of all jobs have ended, also those of jobs that nobody holds any more;
-// from within a callback, where that could never be, it does not wait.
+// Waits until the threads of all workers have ended, also those of jobs that nobody holds any
+// more; from within a callback, where that could never be, it does not wait.
 void WaitForWorkers();
 
 }  // namespace ravelo

@@ -12,16 +12,22 @@ namespace {
 
 constexpr size_t kLongestString = 511;
 
-// They are never destroyed, because the application object uses them up to the very end.
-ModuleHolder<ResourceModule>& LanguageHolder() {
-  static auto& holder = *new ModuleHolder<ResourceModule>(GetResourceDllPath);
-  return holder;
-}
+// Holds a holder that is never destroyed, because the application object uses it up to the very
+// end. It lies in the module's own storage, not on the heap, so that nothing of it is left behind
+// when a host unloads the module.
+union LastingHolder {
+  constexpr explicit LastingHolder(std::u16string (*locate)()) : holder(locate) {}
+  ~LastingHolder() {}  // Leaves the holder as it is.
 
-ModuleHolder<ResourceModule>& SkinHolder() {
-  static auto& holder = *new ModuleHolder<ResourceModule>(GetImageResourceDllPath);
-  return holder;
-}
+  ModuleHolder<ResourceModule> holder;
+};
+
+constinit LastingHolder language_holder(GetResourceDllPath);
+constinit LastingHolder skin_holder(GetImageResourceDllPath);
+
+ModuleHolder<ResourceModule>& LanguageHolder() { return language_holder.holder; }
+
+ModuleHolder<ResourceModule>& SkinHolder() { return skin_holder.holder; }
 
 }  // namespace
 

@@ -61,8 +61,13 @@ const void* ASExtensionMgrGetHFT(ASAtom name, uint32_t version) {
 const CoreTable* GetCoreTable() {
   using namespace ravelo::pdfhost;
   static constexpr CoreTable kCore = {
-      ASPushExceptionFrame, ASPopExceptionFrame, ASGetExceptionErrorCode, ASGetExceptionText,
-      ASAtomFromString,     ASAtomGetString,     ASExtensionMgrGetHFT,
+      .ASPushExceptionFrame = ASPushExceptionFrame,
+      .ASPopExceptionFrame = ASPopExceptionFrame,
+      .ASGetExceptionErrorCode = ASGetExceptionErrorCode,
+      .ASAtomFromString = ASAtomFromString,
+      .ASAtomGetString = ASAtomGetString,
+      .ASExtensionMgrGetHFT = ASExtensionMgrGetHFT,
+      .ASGetExceptionText = ASGetExceptionText,
   };
   return &kCore;
 }

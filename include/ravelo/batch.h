@@ -113,7 +113,8 @@ typedef struct BatchInterface {
 RAVELO_API void BatchInitial(const CoreTable* core);
 
 /* Waits for the jobs that are still running on workers of their own, also those that destroyed
- * themselves, then lets go of the sibling modules. */
+ * themselves, until their threads have ended, then lets go of the sibling modules. Once it has
+ * returned, no thread of any job is left in the module, and the host may unload it. */
 RAVELO_API void BatchRelease(void);
 
 /* The interface for the name "batchperform", in any letter case; null for any other. */

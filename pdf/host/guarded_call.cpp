@@ -1,5 +1,7 @@
 #include "pdf/host/guarded_call.h"
 
+#include <fmt/core.h>
+
 namespace ravelo::host {
 
 void RestoreExceptionFrame(void* environment) {
@@ -7,10 +9,14 @@ void RestoreExceptionFrame(void* environment) {
 }
 
 void ThrowRaisedError() {
+  const char* text =
+      table<CoreTable>->ASGetExceptionText ? table<CoreTable>->ASGetExceptionText() : nullptr;
   throw HostError(table<CoreTable>->ASGetExceptionErrorCode(),
-                  table<CoreTable>->ASGetExceptionText());
+                  text ? text : "the PDF host failed without saying why");
 }
 
-void ThrowMissingRoutine() { throw HostError(0, "the host lacks a PDF routine"); }
+void ThrowMissingRoutine(const char* name) {
+  throw HostError(0, fmt::format("the host has no PDF routine {}", name));
+}
 
 }  // namespace ravelo::host

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "pdf/host/tables.h"
@@ -14,7 +15,7 @@ namespace ravelo {
 
 class HostError : public std::runtime_error {
  public:
-  HostError(ASInt32 code, const char* text) : std::runtime_error(text), code_(code) {}
+  HostError(ASInt32 code, const std::string& text) : std::runtime_error(text), code_(code) {}
 
   // The code as a last error.
   uint32_t last_error() const { return HOST_E_EXCEPTION | static_cast<uint32_t>(code_); }
@@ -55,17 +56,21 @@ namespace host {
 
 [[noreturn]] void RestoreExceptionFrame(void* environment);
 [[noreturn]] void ThrowRaisedError();
-[[noreturn]] void ThrowMissingRoutine();
+[[noreturn]] void ThrowMissingRoutine(const char* name);
 
-// Stands for one entry of a table, and is called like it.
+// Stands for one entry of a table, and is called like it. Calling an entry that the host left
+// null throws a HostError that names it.
 template <auto Entry>
 struct Routine;
 
 template <typename Table, typename Result, typename... Arguments,
           Result (*Table::*Entry)(Arguments...)>
 struct Routine<Entry> {
+  // Whether the host has the routine.
+  bool offered() const { return table<Table> && table<Table>->*Entry; }
+
   [[gnu::noinline]] Result operator()(Arguments... arguments) const {
-    if (!table<Table> || !(table<Table>->*Entry)) ThrowMissingRoutine();
+    if (!offered()) ThrowMissingRoutine(name);
     std::jmp_buf environment;
     table<CoreTable>->ASPushExceptionFrame(&environment, RestoreExceptionFrame);
     if (setjmp(environment) != 0) ThrowRaisedError();
@@ -78,6 +83,8 @@ struct Routine<Entry> {
       return result;
     }
   }
+
+  const char* name;
 };
 
 }  // namespace host

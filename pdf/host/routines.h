@@ -5,7 +5,8 @@
 #include "pdf/host/guarded_call.h"
 
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the arguments are names.
-#define RAVELO_ROUTINE(Table, name) inline constexpr Routine<&Table::name> name
+#define RAVELO_ROUTINE(Table, name) \
+  inline constexpr Routine<&Table::name> name { #name }
 
 namespace ravelo::host {
 

@@ -38,8 +38,10 @@ FoundGlyph LookupGlyph(std::span<const TextRunRecord> runs, char16_t character) 
 
 // The widths of the host's runs are those of single characters, but the host joins, kerns and
 // combines the characters that it draws in one go: a font's stretch of a line. Measured the same
-// way, lines are as wide as what is drawn of them, and aligned lines end where they should.
+// way, lines are as wide as what is drawn of them, and aligned lines end where they should. A host
+// that cannot measure so leaves the widths of the runs.
 void MeasureAsDrawn(TextStampLayout& layout, std::u16string_view text) {
+  if (!host::PDTextRunsMeasure.offered()) return;
   size_t start = 0;
   for (const FontSegment& segment : layout.segments) {
     while (start < segment.end) {

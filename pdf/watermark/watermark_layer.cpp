@@ -32,6 +32,13 @@ void RemoveLast(CosObject array) {
   if (const int length = array.Length(); length > 0) host::CosArrayRemoveNth(array, length - 1);
 }
 
+// A host without CosIntegerValue tells it as a fixed number, which stops at 32767: enough, as the
+// identification that is looked for stands at the start.
+int64_t StoredLength(CosObject length) {
+  if (host::CosIntegerValue.offered()) return length.IntegerValue();
+  return host::CosFixedValue(length) / kFixedOne;
+}
+
 }  // namespace
 
 // The identification stands at the start of the packet, so this reads no further than the stored
@@ -47,7 +54,7 @@ bool IsPdfA(const CosDocument& cos) {
     const CosObject metadata = cos.Root().Get("Metadata");
     if (!metadata.IsStream()) return;
     const CosObject length = metadata.Get("Length");
-    const int64_t stored = length.IsInteger() ? length.IntegerValue() : kLengthUnknown;
+    const int64_t stored = length.IsInteger() ? StoredLength(length) : kLengthUnknown;
     const int64_t most = std::clamp<int64_t>(stored, 0, kLongestStored) + kBeyondLength;
     const std::string packet = metadata.StreamBytes(kCosStreamDecoded, most);
     found = packet.find(kIdentificationSchema) < packet.find('\0');

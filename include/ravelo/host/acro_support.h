@@ -26,7 +26,6 @@ typedef struct AcroSupportTable {
   /* For reading. */
   ASFile (*ASFileSysOpenFile)(ASFileSys fileSys, ASPathName path);
   ASPathName (*ASFileAcquirePathName)(ASFile file);
-  void (*ASFileClose)(ASFile file);
 
   /* The file or the bytes must outlive the stream. */
   ASStm (*ASFileStmRdOpen)(ASFile file);
@@ -34,4 +33,8 @@ typedef struct AcroSupportTable {
   /* The number of bytes read: fewer than `size` only at the end. */
   size_t (*ASStmRead)(char* buffer, size_t size, ASStm stream);
   void (*ASStmClose)(ASStm stream);
+
+  /* Later entries. */
+  /* Null: a file that the module opened is the host's to close. */
+  void (*ASFileClose)(ASFile file);
 } AcroSupportTable;

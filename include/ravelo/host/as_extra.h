@@ -11,5 +11,8 @@ typedef struct ASExtraTable {
   const char16_t* (*ASTextGetUnicode)(ASText text);
   /* The bytes of a PDF text string, which the caller gives to ASfree. */
   char* (*ASTextGetPDTextCopy)(ASText text, size_t* size);
+
+  /* Later entries. */
+  /* Null: the texts that the module made are the host's to destroy. */
   void (*ASTextDestroy)(ASText text);
 } ASExtraTable;

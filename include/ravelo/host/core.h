@@ -3,7 +3,12 @@
  * The module has no PDF library: it reads and writes every PDF object through the host's tables.
  * Any routine outside this one may raise an error. The host then pops the calling thread's newest
  * exception frame and calls its restore procedure, which does not return. Separate documents may be
- * used on separate threads. */
+ * used on separate threads.
+ *
+ * Each table begins with the routines that every host offers, in an order that stays. The entries
+ * after the words "Later entries" in a table may be null: the module then does without the routine
+ * where it can, as its comment says, and otherwise fails the step that needs it, with a message
+ * that names the routine. New entries only ever come at the end of a table. */
 #pragma once
 
 #include "ravelo/api.h"
@@ -47,13 +52,17 @@ typedef void (*ASRestoreProc)(void* environment);
 typedef struct CoreTable {
   void (*ASPushExceptionFrame)(void* environment, ASRestoreProc restore);
   void (*ASPopExceptionFrame)(void);
-  /* The error that was last raised on this thread, and a phrase that tells the user about it. */
+  /* The error that was last raised on this thread. */
   ASInt32 (*ASGetExceptionErrorCode)(void);
-  const char* (*ASGetExceptionText)(void);
 
   ASAtom (*ASAtomFromString)(const char* text);
   const char* (*ASAtomGetString)(ASAtom atom);
 
   /* A table by its name, such as "Cos"; null when the host has none of that version. */
   const void* (*ASExtensionMgrGetHFT)(ASAtom name, uint32_t version);
+
+  /* Later entries. */
+  /* A phrase that tells the user about the error that was last raised on this thread. Null, or
+   * answering null: the user hears that the host gave no reason. */
+  const char* (*ASGetExceptionText)(void);
 } CoreTable;

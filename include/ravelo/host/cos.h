@@ -32,9 +32,6 @@ typedef struct CosTable {
   CosObj (*CosDocGetInfoDict)(CosDoc doc);
 
   CosType (*CosObjGetType)(CosObj object);
-  CosDoc (*CosObjGetDoc)(CosObj object);
-  /* The number of an indirect object, and 0 for a direct one. */
-  ASInt32 (*CosObjGetID)(CosObj object);
   /* Whether both are one and the same object. */
   ASBool (*CosObjEqual)(CosObj a, CosObj b);
   /* Visits the entries of a dictionary. */
@@ -48,7 +45,6 @@ typedef struct CosTable {
 
   CosObj (*CosNewInteger)(CosDoc doc, ASBool indirect, int64_t value);
   CosObj (*CosNewFixed)(CosDoc doc, ASBool indirect, ASFixed value);
-  CosObj (*CosNewBoolean)(CosDoc doc, ASBool indirect, ASBool value);
   CosObj (*CosNewName)(CosDoc doc, ASBool indirect, ASAtom name);
   CosObj (*CosNewString)(CosDoc doc, ASBool indirect, const char* bytes, size_t size);
   CosObj (*CosNewDict)(CosDoc doc, ASBool indirect);
@@ -60,24 +56,31 @@ typedef struct CosTable {
 
   /* Of an integer or a real number. */
   ASFixed (*CosFixedValue)(CosObj number);
-  int64_t (*CosIntegerValue)(CosObj integer);
   ASAtom (*CosNameValue)(CosObj name);
   /* Valid until the thread's next call of this routine. */
   const char* (*CosStringValue)(CosObj string, size_t* size);
 
-  /* The null object when the key is missing. */
-  CosObj (*CosDictGet)(CosObj dict, ASAtom key);
-  void (*CosDictPut)(CosObj dict, ASAtom key, CosObj value);
   void (*CosDictRemove)(CosObj dict, ASAtom key);
 
-  ASInt32 (*CosArrayLength)(CosObj array);
-  /* The null object when the index is out of range. */
-  CosObj (*CosArrayGet)(CosObj array, ASInt32 index);
   void (*CosArrayPut)(CosObj array, ASInt32 index, CosObj value);
-  /* An index past the end appends. */
-  void (*CosArrayInsert)(CosObj array, ASInt32 index, CosObj value);
   void (*CosArrayRemoveNth)(CosObj array, ASInt32 index);
 
   /* The data are decoded as they are read, so a reader that stops early never pays for the rest. */
   ASStm (*CosStreamOpenStm)(CosObj stream, CosStreamMode mode);
+
+  /* Later entries. */
+  CosDoc (*CosObjGetDoc)(CosObj object);
+  /* The number of an indirect object, and 0 for a direct one. */
+  ASInt32 (*CosObjGetID)(CosObj object);
+  CosObj (*CosNewBoolean)(CosDoc doc, ASBool indirect, ASBool value);
+  /* Null: the PDF/A test reads the length of the metadata through CosFixedValue. */
+  int64_t (*CosIntegerValue)(CosObj integer);
+  /* The null object when the key is missing. */
+  CosObj (*CosDictGet)(CosObj dict, ASAtom key);
+  void (*CosDictPut)(CosObj dict, ASAtom key, CosObj value);
+  ASInt32 (*CosArrayLength)(CosObj array);
+  /* The null object when the index is out of range. */
+  CosObj (*CosArrayGet)(CosObj array, ASInt32 index);
+  /* An index past the end appends. */
+  void (*CosArrayInsert)(CosObj array, ASInt32 index, CosObj value);
 } CosTable;

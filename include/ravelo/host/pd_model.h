@@ -155,7 +155,6 @@ typedef struct PDModelTable {
    * bookmarks, but not the source's attached files. A name that is taken gets a number. */
   void (*PDDocInsertPages)(PDDoc doc, PDDoc source, uint16_t flags);
   void (*PDPageRelease)(PDPage page);
-  CosObj (*PDPageGetCosObj)(PDPage page);
   /* The page's own, or those that it inherits. */
   CosObj (*PDPageGetCosResources)(PDPage page);
   /* What a viewer shows: the crop box cut to the media box. */
@@ -188,15 +187,18 @@ typedef struct PDModelTable {
   TextRunRecord* (*PDTextRunsCreate)(CosDoc doc, const char16_t* text, size_t length,
                                      ASAtom fontName, ASInt32* runCount, ASFixedRect* box);
   void (*PDTextRunsRelease)(TextRunRecord* runs);
-  /* How far each unit of the text moves the pen when PDETextAdd shows the text, in the codes of
-   * the runs, in one call with this font of the runs: letters join, kern and form ligatures with
-   * their neighbours in the text, and each cluster of units that is drawn together, such as a
-   * letter and its accents, gives its advance to its first unit and 0 to the others. In thousandths
-   * of the font size. */
-  void (*PDTextRunsMeasure)(CosObj font, const char16_t* text, size_t length, uint16_t* widths);
 
   /* Where a document opens. A zoom of 0 keeps the viewer's. */
   PDViewDestination (*PDViewDestCreate)(PDPage page, ASAtom fitType, ASFixedRect box, ASFixed zoom);
   PDAction (*PDActionNewFromDest)(PDDoc doc, PDViewDestination destination);
   void (*PDDocSetOpenAction)(PDDoc doc, PDAction action);
+
+  /* Later entries. */
+  CosObj (*PDPageGetCosObj)(PDPage page);
+  /* How far each unit of the text moves the pen when PDETextAdd shows the text, in the codes of
+   * the runs, in one call with this font of the runs: letters join, kern and form ligatures with
+   * their neighbours in the text, and each cluster of units that is drawn together, such as a
+   * letter and its accents, gives its advance to its first unit and 0 to the others. In thousandths
+   * of the font size. Null: lines are measured by the widths in the runs. */
+  void (*PDTextRunsMeasure)(CosObj font, const char16_t* text, size_t length, uint16_t* widths);
 } PDModelTable;

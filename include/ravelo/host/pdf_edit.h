@@ -87,23 +87,11 @@ typedef struct PagePDEContentTable {
 } PagePDEContentTable;
 
 typedef struct PDFEditReadTable {
-  void (*PDERelease)(PDEObject object);
   PDEType (*PDEObjectGetType)(PDEObject object);
 
-  /* Elements count from 0, in the order in which they are drawn. */
-  ASInt32 (*PDEContentGetNumElems)(PDEContent content);
-  PDEElement (*PDEContentGetElem)(PDEContent content, ASInt32 index);
-
-  /* Of a text or a form element that the caller made, in the space of the content that it goes
-   * into. A text's box holds its advance, its fonts' ascent and descent and all of its ink, slant
-   * and stroke included; it is all zeros without any run. A form's box is its /BBox under its
-   * /Matrix and the element's matrix. Raises for text in a font that is not embedded. */
-  ASFixedRect (*PDEElementGetBBox)(PDEElement element);
   /* False for a container, a form or an image whose own layer the context hides. */
   ASBool (*PDEElementIsVisible)(PDEElement element, PDOCContext context);
 
-  /* The form XObject that the element draws. */
-  CosObj (*PDEFormGetCosObj)(PDEForm form);
   /* What is removed from this content is missing wherever the outermost content draws that form;
    * the XObject itself stays as it is. So each form is handed out through one element only: the
    * others answer null, as do forms that are nested absurdly deep, and a walk through all contents
@@ -111,17 +99,28 @@ typedef struct PDFEditReadTable {
   PDEContent (*PDEFormGetContent)(PDEForm form);
   PDEContent (*PDEContainerGetContent)(PDEContainer container);
 
-  PDEFontInfo (*PDEFontGetInfo)(PDEFont font);
   /* Black, a line width of 1, a miter limit of 10. It holds nothing to release. */
   PDEGraphicState (*PDEDefaultGState)(void);
+
+  /* Later entries. */
+  /* Null: the objects that the module made are the host's to release. */
+  void (*PDERelease)(PDEObject object);
+  /* Elements count from 0, in the order in which they are drawn. */
+  ASInt32 (*PDEContentGetNumElems)(PDEContent content);
+  PDEElement (*PDEContentGetElem)(PDEContent content, ASInt32 index);
+  /* Of a text or a form element that the caller made, in the space of the content that it goes
+   * into. A text's box holds its advance, its fonts' ascent and descent and all of its ink, slant
+   * and stroke included; it is all zeros without any run. A form's box is its /BBox under its
+   * /Matrix and the element's matrix. Raises for text in a font that is not embedded. */
+  ASFixedRect (*PDEElementGetBBox)(PDEElement element);
+  /* The form XObject that the element draws. */
+  CosObj (*PDEFormGetCosObj)(PDEForm form);
+  PDEFontInfo (*PDEFontGetInfo)(PDEFont font);
 } PDFEditReadTable;
 
 typedef struct PDFEditWriteTable {
-  PDEContent (*PDEContentCreate)(void);
   /* Adds a text or a form element that the caller made, at kPDEBeforeFirst or kPDEAfterLast. */
   void (*PDEContentAddElem)(PDEContent content, ASInt32 where, PDEElement element);
-  /* What the other elements look like does not change. */
-  void (*PDEContentRemoveElem)(PDEContent content, ASInt32 index);
   /* A new form XObject in `target` that draws the content, with /FormType 1, that /BBox and its
    * /Resources in place. What it needs of other documents is copied. The content of a form is drawn
    * as that form draws it, under its /Matrix, so that PDEElementGetBBox gives the box for it. */
@@ -135,11 +134,9 @@ typedef struct PDFEditWriteTable {
 
   /* A clip leaves what is inside all of its paths, as they were when they were added. */
   PDEClip (*PDEClipCreate)(void);
-  void (*PDEClipAddElem)(PDEClip clip, PDEPath path);
   PDEPath (*PDEPathCreate)(void);
   void (*PDEPathAddSegment)(PDEPath path, ASInt32 segment, ASFixed x, ASFixed y, ASFixed width,
                             ASFixed height);
-  void (*PDEPathSetPaintOp)(PDEPath path, ASInt32 operation);
 
   /* "DeviceGray" or "DeviceRGB". */
   PDEColorSpace (*PDEColorSpaceCreateFromName)(ASAtom name);
@@ -170,4 +167,11 @@ typedef struct PDFEditWriteTable {
   void (*PDEFontSubsetNow)(PDEFont font, CosDoc doc);
   void (*PDEFontCreateToUnicodeNow)(PDEFont font, CosDoc doc);
   void (*PDEFontEmbedNow)(PDEFont font, CosDoc doc);
+
+  /* Later entries. */
+  PDEContent (*PDEContentCreate)(void);
+  /* What the other elements look like does not change. */
+  void (*PDEContentRemoveElem)(PDEContent content, ASInt32 index);
+  void (*PDEClipAddElem)(PDEClip clip, PDEPath path);
+  void (*PDEPathSetPaintOp)(PDEPath path, ASInt32 operation);
 } PDFEditWriteTable;
