@@ -35,6 +35,20 @@ TEST_F(Command, TheFirstUsePutsTheDefaultsInPlace) {
   EXPECT_EQ(Ravelo({"sets", "--sets", "missing.ini"}).status, 1);
 }
 
+TEST_F(Command, ASetFileTooLargeToReadIsSaidToBe) {
+  WriteSet(";" + std::string(16 << 20, 'x'));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"sets"}, {"convert", "a.pdf", "-o", "out"}}) {
+    std::vector<std::string> arguments = {"--sets", "sets.ini"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const Outcome outcome = Ravelo(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_THAT(outcome.err, HasSubstr("sets.ini: the setting sets cannot be read: the file is "
+                                       "larger than 16 MB"));
+  }
+}
+
 TEST_F(Command, ATakenNameIsNumbered) {
   const Outcome outcome = Ravelo({"convert", "a.pdf", "other/a.pdf", "-o", "new/folder"});
   EXPECT_EQ(outcome.out, "new/folder/a.pdf\nnew/folder/a_1.pdf\n");
