@@ -119,7 +119,7 @@ bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_
     if (OpenForReading(ini))
       return Fail(kFileNotFound,
                   named + " has no item " + std::to_string(section) + " that can be used");
-    return Fail(kFileNotFound, named + (IsFile(ini) ? " cannot be read" : " is missing"));
+    return Fail(kFileNotFound, named + (IsFile(ini) ? " cannot be read" : ": " + WhyNoFile(ini)));
   }
   const PendingChanges changes(document);
   for (const WatermarkSetting& item : items) {

@@ -81,13 +81,17 @@ TEST_F(WatermarkCommand, APictureNeedsNoPageNumber) {
 
 TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
   Write("broken.png", "\x89PNG\r\n\x1a\nbroken");
-  const Outcome outcome =
-      Convert({"Title=All\nType=3\nInclude=Gone,Broken,Beyond,Odd",
-               "Title=Gone\nType=1\nFileName=gone.png", "Title=Broken\nType=1\nFileName=broken.png",
-               "Title=Beyond\nType=2\nFileName=in.pdf\nPageIdentifier=3",
-               "Title=Odd\nType=0\nText=I\nTextColor=255,0\nAnchor=77\nXOffset=nan\nTextSize=999"});
-  EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png"), HasSubstr("broken.png"),
-                                 HasSubstr("in.pdf: there is no page 3")));
+  std::filesystem::create_directory("folder.pdf");
+  const Outcome outcome = Convert(
+      {"Title=All\nType=3\nInclude=Gone,Broken,Beyond,Device,Folder,Odd",
+       "Title=Gone\nType=1\nFileName=gone.png", "Title=Broken\nType=1\nFileName=broken.png",
+       "Title=Beyond\nType=2\nFileName=in.pdf\nPageIdentifier=3",
+       "Title=Device\nType=2\nFileName=/dev/zero", "Title=Folder\nType=2\nFileName=folder.pdf",
+       "Title=Odd\nType=0\nText=I\nTextColor=255,0\nAnchor=77\nXOffset=nan\nTextSize=999"});
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png: no such file"), HasSubstr("broken.png"),
+                                 HasSubstr("in.pdf: there is no page 3"),
+                                 HasSubstr("/dev/zero: not a regular file but a device"),
+                                 HasSubstr("folder.pdf: not a regular file but a folder")));
   EXPECT_EQ(Render(kResult).At(100, 150), (Color{255, 0, 120}));
 }
 
