@@ -69,6 +69,30 @@ TEST_F(Command, OverwritingSparesOtherSourcesAndEarlierResults) {
   EXPECT_EQ(PdfText("a.pdf"), "here");
 }
 
+// What a result replaces follows one rule in every mode.
+TEST_F(Command, AResultOnALinkReplacesTheFileThatItLeadsTo) {
+  Write("b.pdf", SamplePdf({"b"}));
+  Write("kept/target.pdf", "old");
+  fs::create_directory("out");
+  fs::create_symlink("../kept/target.pdf", "out/a.pdf");
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "-o", "out"}).out, "out/a_1.pdf\n");
+  EXPECT_EQ(Read("kept/target.pdf"), "old");
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "-o", "out", "--overwrite"}).out, "out/a.pdf\n");
+  EXPECT_TRUE(fs::is_symlink("out/a.pdf"));
+  EXPECT_EQ(PdfText("kept/target.pdf"), "here");
+
+  fs::create_symlink("kept/target.pdf", "all.pdf");
+  fs::create_symlink("gone.pdf", "nowhere.pdf");
+  for (const char* output : {"all.pdf", "nowhere.pdf"}) {
+    EXPECT_EQ(Ravelo({"combine", "a.pdf", "b.pdf", "-o", output}).status, 0);
+  }
+  EXPECT_TRUE(fs::is_symlink("all.pdf"));
+  EXPECT_EQ(PdfText("kept/target.pdf", 2), "b");
+  EXPECT_FALSE(fs::is_symlink("nowhere.pdf"));
+  EXPECT_EQ(PdfText("nowhere.pdf", 2), "b");
+  EXPECT_FALSE(fs::exists("gone.pdf"));
+}
+
 TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {
   const std::string long_name = std::string(251, 'n') + ".pdf";
   Write("text.pdf", "text");
