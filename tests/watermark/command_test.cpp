@@ -1,5 +1,7 @@
 // Watermark lists, through the command.
 #include <fmt/core.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -77,6 +79,36 @@ TEST_F(WatermarkCommand, APictureNeedsNoPageNumber) {
           "WMONFIRSTPG=1");
   EXPECT_TRUE(IsAbout(InkOf(Render(kResult)), {28, 272, 85, 300}));
   EXPECT_EQ(InkOf(Render(kResult, 2)), Area{});
+}
+
+TEST_F(WatermarkCommand, AJobReadsAPictureOnceForAllItsFiles) {
+  Write("blue.pdf", PagesPdf("0 0 1 rg 0 0 200 300 re f"));
+  RunProgram({"pdftoppm", "-tiff", "-singlefile", "-r", "9", "blue.pdf", "logo"});
+  Write("list.ini", "[General]\nCount=1\n[Control 1]\nTitle=Logo\nType=1\nFileName=logo.tif\n");
+  Write("sets.ini", "[General]\nCount=1\n[Control 1]\nTitle=Set\nWMINI=" +
+                        std::filesystem::absolute("list.ini").string() + "\nWMSECTION=1\n");
+  const auto openings = [](std::vector<std::string> files) {
+    const Descriptor events(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    // Events that follow alike are merged, so the closings keep the openings apart.
+    EXPECT_GE(inotify_add_watch(events.get(), "logo.tif", IN_OPEN | IN_CLOSE), 0);
+    files.insert(files.end(), {"-o", "out", "--overwrite", "--sets", "sets.ini"});
+    files.insert(files.begin(), "convert");
+    EXPECT_EQ(Ravelo(files).status, 0);
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(events.get(), buffer, sizeof buffer)) > 0;) {
+      for (const char* at = buffer; at < buffer + got; at += sizeof(inotify_event)) {
+        count += (reinterpret_cast<const inotify_event*>(at)->mask & IN_OPEN) != 0;
+      }
+    }
+    return count;
+  };
+  Write("other.pdf", Read("in.pdf"));
+  const int once = openings({"in.pdf"});
+  EXPECT_GT(once, 0);
+  EXPECT_EQ(openings({"in.pdf", "other.pdf", "blue.pdf"}), once);
+  EXPECT_GT(InkOf(Render("out/blue.pdf")).right, 0);
+  EXPECT_THAT(TemporaryFiles(), IsEmpty());
 }
 
 TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
