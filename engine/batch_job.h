@@ -11,6 +11,7 @@
 #include "engine/messages.h"
 #include "engine/welkin_event.h"
 #include "pdf/document/open.h"
+#include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/last_error.h"
 #include "printing/driver_converter.h"
 #include "ravelo/batch.h"
@@ -112,6 +113,8 @@ class CBatchJob : public BatchJob {
   std::vector<std::u16string> sources;
   std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
   bool had_error = false;
+  // Post-processing, on the worker thread, converts each picture once in a run.
+  mutable WatermarkPictures watermark_pictures;
 
   // A run holds a reference of its own, so a job may be destroyed from any of its callbacks.
   struct Life {

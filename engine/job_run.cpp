@@ -143,6 +143,8 @@ int RunJob(CBatchJob& job) {
     ReportUnavailableSteps(job);
     const Descriptor presence = EnterTempFolder();
     done = RunMode(job);
+    // A picture may have changed by the next run.
+    job.watermark_pictures = {};
     return true;
   });
   if (!ran) {

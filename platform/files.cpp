@@ -25,6 +25,17 @@ std::optional<struct stat> Status(std::u16string_view path) {
   return status;
 }
 
+std::string NotAFile(mode_t mode) {
+  constexpr std::pair<mode_t, const char*> kKinds[] = {
+      {S_IFDIR, "a folder"}, {S_IFCHR, "a device"},  {S_IFBLK, "a device"},
+      {S_IFIFO, "a pipe"},   {S_IFSOCK, "a socket"},
+  };
+  const auto* kind =
+      std::ranges::find(kKinds, mode & S_IFMT, &std::pair<mode_t, const char*>::first);
+  return kind == std::end(kKinds) ? "not a regular file"
+                                  : std::string("not a regular file but ") + kind->second;
+}
+
 bool CopyContents(int from, int to) {
   constexpr size_t kMostAtOnce = 1 << 30;
   for (;;) {
@@ -39,6 +50,11 @@ PathKind GetPathKind(std::u16string_view path) {
   const auto status = Status(path);
   if (status && S_ISREG(status->st_mode)) return PathKind::kFile;
   return status && S_ISDIR(status->st_mode) ? PathKind::kFolder : PathKind::kNone;
+}
+
+std::string WhyNoFile(std::u16string_view path) {
+  const auto status = Status(path);
+  return status ? NotAFile(status->st_mode) : "no such file";
 }
 
 bool IsSameFile(std::u16string_view a, std::u16string_view b) {
@@ -86,7 +102,7 @@ Descriptor OpenForReading(std::u16string_view path) {
   if (!file || fstat(file.get(), &status) != 0) {
     FailWithErrno();
   } else if (!S_ISREG(status.st_mode)) {
-    SetLastError(kAccessDenied, "not a regular file");
+    SetLastError(kAccessDenied, NotAFile(status.st_mode));
   } else {
     return file;
   }

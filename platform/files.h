@@ -26,6 +26,8 @@ struct FileInfo {
 // the same file when they lead to the same device and inode.
 PathKind GetPathKind(std::u16string_view path);
 inline bool IsFile(std::u16string_view path) { return GetPathKind(path) == PathKind::kFile; }
+// For a path that names no regular file: "no such file", or what stands there instead.
+std::string WhyNoFile(std::u16string_view path);
 bool IsSameFile(std::u16string_view a, std::u16string_view b);
 bool CanWrite(std::u16string_view path);
 bool IsOnNetwork(std::u16string_view path);

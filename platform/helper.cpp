@@ -1,9 +1,11 @@
 #include "platform/helper.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <sstream>
 
 #include "platform/channel.h"
@@ -28,6 +30,10 @@ namespace {
 
 // An application keeps a little memory from every document, so a helper does not serve for ever.
 constexpr int kMostAnswers = 200;
+// What a helper says instead of an answer when it has run out of memory, before it ends.
+constexpr char kOutOfMemoryWord[] = "out of memory";
+// A helper that dies with this share of its address space resident most likely found no more.
+constexpr uint64_t kShareResidentWhenOut = 3;
 
 class IdleHelpers {
  public:
@@ -99,6 +105,22 @@ std::vector<std::string> Decode(const std::string& message) {
   return fields;
 }
 
+// Ends a helper that has given no answer, and tells why it gave none. An application that finds no
+// more memory seldom says so: it crashes where an allocation failed.
+void FailWithoutAnswer(Helper& helper, const std::vector<std::string>& fields) {
+  helper.process.End();
+  rlimit own{};
+  const uint64_t most = getrlimit(RLIMIT_AS, &own) == 0
+                            ? std::min<uint64_t>(ContainedAddressSpace(), own.rlim_cur)
+                            : ContainedAddressSpace();
+  const bool was_full = most > 0 && helper.process.peak_memory() >= most / kShareResidentWhenOut;
+  if (fields == std::vector<std::string>{kOutOfMemoryWord} || was_full) {
+    SetLastError(kNotEnoughMemory, "the application ran out of memory");
+  } else {
+    SetLastError(kGeneralFailure, "the application crashed");
+  }
+}
+
 }  // namespace
 
 HelperCall::HelperCall() = default;
@@ -128,7 +150,7 @@ std::optional<Answer> HelperCall::Finish(Duration timeout, int abandon) {
   }
   const std::vector<std::string> fields = Decode(helper->channel.Receive().value_or(""));
   if (fields.size() != 2) {
-    SetLastError(kGeneralFailure, "the application crashed");
+    FailWithoutAnswer(*helper, fields);
     return std::nullopt;
   }
   if (++helper->answers < kMostAnswers) Idle().Add(std::move(helper));
@@ -143,7 +165,14 @@ void ServeRequests(const std::function<Answer(const Request&)>& serve,
   fcntl(kChannelDescriptor, F_SETFD, FD_CLOEXEC);
   const Channel channel{Descriptor(kChannelDescriptor)};
   while (const auto message = channel.Receive()) {
-    const Answer answer = serve(Decode(*message));
+    Answer answer;
+    try {
+      answer = serve(Decode(*message));
+    } catch (const std::bad_alloc&) {
+      // What was half made is not to be trusted, nor is what is left of the heap.
+      channel.Send(Encode({kOutOfMemoryWord}));
+      return;
+    }
     channel.Send(Encode({std::to_string(answer.value), answer.text}));
     tidy_up();
   }

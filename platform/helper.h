@@ -43,7 +43,8 @@ class HelperCall {
   int descriptor() const;
 
   // Waits for the answer, and gives up when the time runs out or `abandon` becomes readable.
-  // Without an answer the helper is gone and the last error is set.
+  // Without an answer the helper is gone and the last error is set: kNotEnoughMemory when it ran
+  // out of memory.
   std::optional<Answer> Finish(Duration timeout, int abandon = -1);
 
  private:
@@ -53,8 +54,8 @@ class HelperCall {
 // Ends this process's helpers that have no request to work on.
 void EndIdleHelpers();
 
-// A helper's main loop, which returns when the caller is gone. `tidy_up` runs after each answer,
-// when the caller no longer waits.
+// A helper's main loop, which returns when the caller is gone, or when `serve` has found no memory,
+// which the caller is told. `tidy_up` runs after each answer, when the caller no longer waits.
 void ServeRequests(
     const std::function<Answer(const Request&)>& serve,
     const std::function<void()>& tidy_up = [] {});

@@ -109,9 +109,13 @@ Process FailToStart(const std::string& name) {
   return {};
 }
 
-void KillAndReap(pid_t id) {
+// Returns the child's peak resident memory in bytes.
+uint64_t KillAndReap(pid_t id) {
+  constexpr uint64_t kBytesPerUnit = 1024;
   kill(-id, SIGKILL);
-  TEMP_FAILURE_RETRY(waitpid(id, nullptr, 0));
+  rusage usage{};
+  TEMP_FAILURE_RETRY(wait4(id, nullptr, 0, &usage));
+  return static_cast<uint64_t>(std::max<long>(usage.ru_maxrss, 0)) * kBytesPerUnit;
 }
 
 }  // namespace
@@ -156,6 +160,7 @@ Process& Process::operator=(Process&& other) noexcept {
   id_ = other.id_;
   handle_ = std::move(other.handle_);
   lifeline_ = std::move(other.lifeline_);
+  peak_memory_ = other.peak_memory_;
   return *this;
 }
 
@@ -171,7 +176,8 @@ void Process::End() {
   if (!*this) return;
   // A host that reaps all children has freed the number; the lifeline then ends the group.
   siginfo_t ending;
-  if (waitid(P_PID, id_, &ending, WEXITED | WNOWAIT | WNOHANG) == 0) KillAndReap(id_);
+  if (waitid(P_PID, id_, &ending, WEXITED | WNOWAIT | WNOHANG) == 0)
+    peak_memory_ = KillAndReap(id_);
   handle_ = {};
   lifeline_ = {};
 }

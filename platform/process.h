@@ -62,10 +62,14 @@ class Process {
   // Kills the tree at once. The object then tests false.
   void End();
 
+  // After End: the most memory, in bytes, that the child had resident at one time.
+  uint64_t peak_memory() const { return peak_memory_; }
+
  private:
   pid_t id_ = -1;
   Descriptor handle_;
   Descriptor lifeline_;
+  uint64_t peak_memory_ = 0;
 };
 
 struct ProcessResult {

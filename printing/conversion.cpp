@@ -17,7 +17,7 @@ constexpr int kMostRetries = 3;
 bool CheckSource(CDriverConverter& converter, const std::u16string& source) {
   if (source.empty()) return Fail(DRIVER_E_INVALID_ARG);
   if (!IsFilePrintable(converter, source)) {
-    return Fail(DRIVER_E_NOT_PRINTABLE, IsFile(source) ? "" : "there is no such file");
+    return Fail(DRIVER_E_NOT_PRINTABLE, IsFile(source) ? "" : WhyNoFile(source));
   }
   const std::optional<FileInfo> info = GetFileInfo(source);
   if (!info) return false;

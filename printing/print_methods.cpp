@@ -27,7 +27,7 @@ Error ShellPrint(CPrintJob& job) {
   return job.start_doc_event.IsSet() ? Error() : PrintFailed("the application printed nothing");
 }
 
-// A call that fails counts as kPrintUnable.
+// A call that fails counts as kPrintUnable, unless the application ran out of memory.
 Answer CallComponent(const CPrintJob& job, const std::string& password) {
   const CDriverConverter& converter = job.converter;
   Request request = {"PrintFile", WideToUtf8(AbsolutePath(job.printed_file)), password};
@@ -38,7 +38,9 @@ Answer CallComponent(const CPrintJob& job, const std::string& password) {
   const std::optional<Answer> answer =
       InvokeByName(converter.print_setting->GetPrintProgID(), request, kForever,
                    job.thread_abandoned.descriptor());
-  return answer.value_or(Answer{kPrintUnable, LastError().detail});
+  // Another try would run out of memory as well.
+  const int failure = GetLastError() == kNotEnoughMemory ? kPrintRefused : kPrintUnable;
+  return answer.value_or(Answer{failure, LastError().detail});
 }
 
 Password AskForPassword(CPrintJob& job) {

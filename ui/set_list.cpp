@@ -45,8 +45,15 @@ bool Names(const BatchSetData& set, std::u16string_view path) {
 SetList::SetList(Text ini, Text default_ini)
     : ini_(AbsolutePath(ini)), default_ini_(AbsolutePath(default_ini)) {}
 
+// A file too large to be read would load as one without sets, and be saved as one.
 bool SetList::CheckFilesExist() const {
   if (!OpenForReading(ini_)) return false;
+  if (const std::optional<FileInfo> info = GetFileInfo(ini_);
+      info && info->size > IniFile::kLargestFile) {
+    return Fail(kBufferOverflow, "the file is larger than " +
+                                     std::to_string(IniFile::kLargestFile >> 20) +
+                                     " MB, too large for setting sets");
+  }
   return IsFile(default_ini_) || Fail(kFileNotFound, "the default setting sets are missing");
 }
 

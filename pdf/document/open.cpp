@@ -82,7 +82,7 @@ bool GrantsEveryOperation(PDDoc document) {
 
 PdfDocument OpenPdfDocument(const std::u16string& path, PdfOpenParams& params) {
   if (GetPathKind(path) == PathKind::kNone) {
-    SetLastError(kInvalidParameter, "no such file");
+    SetLastError(kInvalidParameter, WhyNoFile(path));
     return nullptr;
   }
   PdfDocument accepted;

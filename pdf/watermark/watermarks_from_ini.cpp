@@ -53,28 +53,13 @@ bool RequestTextWatermark(WatermarkList& list, PDDoc document, const WatermarkSe
   return ApplyWatermark(document, handle, &list) == kWatermarkDone;
 }
 
-struct Source {
-  ScopedPath converted_picture;  // Outlives the document that is read from it.
-  PdfDocument document;
-};
-
 // The document is null when the file cannot be used.
-Source OpenSource(int type, const std::u16string& path) {
+PdfDocument OpenSource(int type, const std::u16string& path, WatermarkPictures& pictures) {
   if (type == kPdfPageItem || ListsType(kPdfTypes, GetExtension(path))) {
-    return {.document = OpenPdfWithPasswordProcs(path)};
+    return OpenPdfWithPasswordProcs(path);
   }
-  if (!IsImageFile(path.c_str())) {
-    if (OpenForReading(path)) SetLastError(IMG_E_UNSUPPORTED_IMAGE, "it is not a picture");
-    return {};
-  }
-  Source source{ScopedPath(MakeTempFileName(u"Kbt", u".pdf"))};
-  const std::u16string& temporary = source.converted_picture.path();
-  const ImageConverterGuard converter(CreateImageConverter());
-  if (source.converted_picture &&
-      ConvertImage(converter.get(), path.c_str(), nullptr, temporary.c_str())) {
-    source.document = OpenPdfWithPasswordProcs(temporary);
-  }
-  return source;
+  const std::u16string& converted = pictures.Convert(path);
+  return converted.empty() ? nullptr : OpenPdfWithPasswordProcs(converted);
 }
 
 // The reason is shown after the name of the result, so it has to say which file it is about.
@@ -86,11 +71,11 @@ bool FailWithSource(const std::u16string& path) {
 }
 
 bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
-                           const WatermarkChoices& choices) {
+                           const WatermarkChoices& choices, WatermarkPictures& pictures) {
   const auto& image = std::get<WatermarkImageSetting>(item.content);
   if (image.FileName.empty()) return Fail(kFileNotFound, "its item names no file");
-  const Source source = OpenSource(item.type, image.FileName);
-  if (!source.document) return FailWithSource(image.FileName);
+  const PdfDocument source = OpenSource(item.type, image.FileName, pictures);
+  if (!source) return FailWithSource(image.FileName);
 
   WatermarkHandle handle = CreatePlacedWatermark(kImageWatermark, item.placement, choices);
   SetImageUnit(handle, item.placement.Unit);
@@ -101,7 +86,7 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
   SetImageMarkedAreaOnly(handle, image.bMarkedAreaOnly);
   SetWatermarkRotation(handle, image.Rotation);
   const int page = std::max(image.PageIdentifier, 0) - 1;
-  if (SetImageSourcePage(handle, source.document.get(), page) != kWatermarkDone) {
+  if (SetImageSourcePage(handle, source.get(), page) != kWatermarkDone) {
     SetLastError(GetLastError(), "there is no page " + std::to_string(image.PageIdentifier));
     return FailWithSource(image.FileName);
   }
@@ -110,21 +95,42 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
 
 }  // namespace
 
+const std::u16string& WatermarkPictures::Convert(const std::u16string& picture) {
+  auto [found, is_new] = converted_.try_emplace(picture);
+  Converted& converted = found->second;
+  if (is_new) {
+    if (IsImageFile(picture.c_str())) {
+      ScopedPath pdf(MakeTempFileName(u"Kbt", u".pdf"));
+      const ImageConverterGuard converter(CreateImageConverter());
+      if (pdf && ConvertImage(converter.get(), picture.c_str(), nullptr, pdf.path().c_str())) {
+        converted.pdf = std::move(pdf);
+      }
+    } else if (OpenForReading(picture)) {
+      SetLastError(IMG_E_UNSUPPORTED_IMAGE, "it is not a picture");
+    }
+    if (!converted.pdf) converted.failure = LastError();
+  }
+  if (!converted.pdf) Fail(converted.failure);
+  return converted.pdf.path();
+}
+
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
                             int section, const WatermarkChoices& choices,
-                            const std::function<void()>& on_left_out) {
+                            WatermarkPictures& pictures, const std::function<void()>& on_left_out) {
   const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
   if (items.empty()) {
     const std::string named = "the watermark list \"" + WideToUtf8(ini) + "\"";
     if (OpenForReading(ini))
       return Fail(kFileNotFound,
                   named + " has no item " + std::to_string(section) + " that can be used");
-    return Fail(kFileNotFound, named + (IsFile(ini) ? " cannot be read" : " is missing"));
+    return Fail(kFileNotFound, named + (IsFile(ini) ? " cannot be read" : ": " + WhyNoFile(ini)));
   }
   const PendingChanges changes(document);
   for (const WatermarkSetting& item : items) {
-    const auto request = item.type == kTextItem ? RequestTextWatermark : RequestImageWatermark;
-    if (!request(list, document, item, choices)) on_left_out();
+    const bool made = item.type == kTextItem
+                          ? RequestTextWatermark(list, document, item, choices)
+                          : RequestImageWatermark(list, document, item, choices, pictures);
+    if (!made) on_left_out();
   }
   return true;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "pdf/watermark/watermark_list.h"
+#include "platform/last_error.h"
+#include "platform/scoped_path.h"
 
 namespace ravelo {
 
@@ -14,11 +18,27 @@ struct WatermarkChoices {
   int opacity;  // Per cent.
 };
 
+// The pictures that watermarks take from files other than PDFs, each converted to a PDF once and
+// kept as long as the object lives, so that a job decodes a picture once for all its files. A
+// picture that cannot be converted is remembered with its reason.
+class WatermarkPictures {
+ public:
+  // The PDF of the picture, or an empty path with the reason in the last error.
+  const std::u16string& Convert(const std::u16string& picture);
+
+ private:
+  struct Converted {
+    ScopedPath pdf;
+    Error failure;
+  };
+  std::map<std::u16string, Converted> converted_;
+};
+
 // Stamps the document with an item of a watermark list file, and answers whether there is such an
 // item; if not, the last error says so. A value that is out of range is ignored. A watermark that
 // cannot be made is left out, and `on_left_out` is called with the reason in the last error.
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
                             int section, const WatermarkChoices& choices,
-                            const std::function<void()>& on_left_out);
+                            WatermarkPictures& pictures, const std::function<void()>& on_left_out);
 
 }  // namespace ravelo

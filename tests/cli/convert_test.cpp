@@ -35,6 +35,20 @@ TEST_F(Command, TheFirstUsePutsTheDefaultsInPlace) {
   EXPECT_EQ(Ravelo({"sets", "--sets", "missing.ini"}).status, 1);
 }
 
+TEST_F(Command, ASetFileTooLargeToReadIsSaidToBe) {
+  WriteSet(";" + std::string(16 << 20, 'x'));
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"sets"}, {"convert", "a.pdf", "-o", "out"}}) {
+    std::vector<std::string> arguments = {"--sets", "sets.ini"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const Outcome outcome = Ravelo(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_THAT(outcome.err, HasSubstr("sets.ini: the setting sets cannot be read: the file is "
+                                       "larger than 16 MB"));
+  }
+}
+
 TEST_F(Command, ATakenNameIsNumbered) {
   const Outcome outcome = Ravelo({"convert", "a.pdf", "other/a.pdf", "-o", "new/folder"});
   EXPECT_EQ(outcome.out, "new/folder/a.pdf\nnew/folder/a_1.pdf\n");
@@ -53,6 +67,30 @@ TEST_F(Command, OverwritingSparesOtherSourcesAndEarlierResults) {
   EXPECT_EQ(Ravelo({"convert", "other/a.pdf", "a.pdf", "-o", ".", "--overwrite"}).out,
             "./a_1.pdf\n./a.pdf\n");
   EXPECT_EQ(PdfText("a.pdf"), "here");
+}
+
+// What a result replaces follows one rule in every mode.
+TEST_F(Command, AResultOnALinkReplacesTheFileThatItLeadsTo) {
+  Write("b.pdf", SamplePdf({"b"}));
+  Write("kept/target.pdf", "old");
+  fs::create_directory("out");
+  fs::create_symlink("../kept/target.pdf", "out/a.pdf");
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "-o", "out"}).out, "out/a_1.pdf\n");
+  EXPECT_EQ(Read("kept/target.pdf"), "old");
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "-o", "out", "--overwrite"}).out, "out/a.pdf\n");
+  EXPECT_TRUE(fs::is_symlink("out/a.pdf"));
+  EXPECT_EQ(PdfText("kept/target.pdf"), "here");
+
+  fs::create_symlink("kept/target.pdf", "all.pdf");
+  fs::create_symlink("gone.pdf", "nowhere.pdf");
+  for (const char* output : {"all.pdf", "nowhere.pdf"}) {
+    EXPECT_EQ(Ravelo({"combine", "a.pdf", "b.pdf", "-o", output}).status, 0);
+  }
+  EXPECT_TRUE(fs::is_symlink("all.pdf"));
+  EXPECT_EQ(PdfText("kept/target.pdf", 2), "b");
+  EXPECT_FALSE(fs::is_symlink("nowhere.pdf"));
+  EXPECT_EQ(PdfText("nowhere.pdf", 2), "b");
+  EXPECT_FALSE(fs::exists("gone.pdf"));
 }
 
 TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {

@@ -47,7 +47,13 @@ TEST(ImagePageSize, FollowsTheResolutionWithinWhatAPageMayBe) {
       {1, 1, {kInch, 300, 300}, {3, 3}},
       {14400, 100, {kInch, 72, 72}, {14400, 100}},
       {20000, 100, {kInch, 72, 72}, {10000, 50, 2}},
-      {20000, 1, {kInch, 72, 72}, {10000, 1, 2}},
+      {20000, 101, {kInch, 72, 72}, {10000, 51, 2}},
+      // A unit rounds each side, and leaves none below three units.
+      {16000, 4, {kMetre, 39, 39}, {14357, 4, 81}},
+      {16000, 2, {kMetre, 39, 39}, {14357, 3, 81}},
+      {20000, 1, {kInch, 72, 72}, {10000, 3, 2}},
+      {14401, 1000, {kInch, 72, 72}, {7201, 500, 2}},
+      {1, 100000, {kInch, 300, 300}, {3, 14286, 21}},
   };
   for (const auto& [width, height, resolution, size] : cases) {
     EXPECT_EQ(ComputeImagePageSize(width, height, resolution), size) << width << "x" << height;
@@ -133,7 +139,7 @@ TEST_F(PageWriter, WritesAUserUnitFromPdf16On) {
   const std::string wide = TgaOf(std::string(20000, '\0'), 100);
   ASSERT_TRUE(ConvertBytes(wide));
   EXPECT_THAT(PdfSource("out.pdf"),
-              AllOf(HasSubstr("q 7500 0 0 37 0 0 cm /Image0 Do Q"), Not(HasSubstr("/UserUnit"))));
+              AllOf(HasSubstr("q 7500 0 0 38 0 0 cm /Image0 Do Q"), Not(HasSubstr("/UserUnit"))));
   SetImagePdfVersion(converter_.get(), kPdf16);
   ASSERT_TRUE(ConvertBytes(wide));
   EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/UserUnit 2"));

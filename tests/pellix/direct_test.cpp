@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -68,6 +69,16 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
       {{"a.PNG",
         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x27\x10\0\0\x23\x28\x08\x02\0\0\0", 29)}});
   Write("plain.pdf", SamplePdf({"Secret"}));
+  // Past some depth the parser would leave the text out.
+  const auto nested_mail = [](int depth) {
+    std::string opening = "Subject: a\n";
+    std::string closing;
+    for (int level = 0; level < depth; ++level) {
+      opening += fmt::format("Content-Type: multipart/mixed; boundary=b{0}\n\n--b{0}\n", level);
+      closing = fmt::format("--b{}--\n", level) + closing;
+    }
+    return opening + "Content-Type: text/plain\n\nThe text\n" + closing;
+  };
   const struct {
     const char* name;
     std::string bytes;
@@ -94,6 +105,8 @@ TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
       {"a.eml", "Subject: a\nContent-Type: application/rtf\n\n{\\rtf1 a}", "only as RTF"},
       {"a.eml", "Subject: a\n\n" + std::string(33 << 20, 'a'),
        "more than 32 MB, too long to lay out"},
+      {"a.eml", nested_mail(101), "parts nested more than 100 levels deep"},
+      {"a.eml", nested_mail(2000), "parts nested more than 100 levels deep"},
       {"a.msg", "nonsense", "not a readable .msg file"},
   };
   Write("out.pdf", "earlier");

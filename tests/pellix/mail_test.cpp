@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <sys/socket.h>
 
+#include "companions/pellix/mail/mail_page.h"
 #include "companions/pellix/mail/picture.h"
 #include "platform/waiting.h"
 #include "tests/pellix/pellix_test.h"
@@ -123,6 +124,24 @@ Content-Transfer-Encoding: quoted-printable
   ASSERT_TRUE(Convert("a.eml"));
   EXPECT_THAT(PdfText("out.pdf"),
               HasSubstr("Before [a picture of 20000 by 20000 pixels, too large to show] after"));
+}
+
+TEST(MailPageTest, AHeaderAsLongAsTheMailIsCutAndSaidToBe) {
+  const std::string subject(20 << 20, 'w');
+  const std::string page =
+      pellix::MailPage("From: a@a.test\nSubject: " + subject + "é\n\nThe text\n");
+  EXPECT_LT(page.size(), 100'000u);
+  EXPECT_THAT(page, AllOf(HasSubstr("The text"), HasSubstr("w… [20955138 more bytes left out]")));
+}
+
+TEST_F(MailTest, ShowsTheTextOfPartsNestedAsDeepAsMailProgramsGo) {
+  std::string mail = "Subject: Deep\n";
+  for (int level = 0; level < 100; ++level) {
+    mail += fmt::format("Content-Type: multipart/mixed; boundary=b{0}\n\n--b{0}\n", level);
+  }
+  Write("a.eml", mail + "Content-Type: text/plain\n\nThe deepest text\n");
+  ASSERT_TRUE(Convert("a.eml"));
+  EXPECT_THAT(PdfText("out.pdf"), HasSubstr("The deepest text"));
 }
 
 // A mail may name one picture any number of times, and each time the page carries it whole.

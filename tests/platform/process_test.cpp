@@ -42,6 +42,17 @@ TEST_F(Processes, TakeNoMoreAddressSpaceThanTheyAreGiven) {
   EXPECT_EQ(result->messages, "524288\n524288\n");
 }
 
+TEST_F(Processes, TellTheMostMemoryThatTheyHeldOnceEnded) {
+  constexpr uint64_t kHeld = uint64_t{64} << 20;
+  Process process = Process::Start({.arguments = {"dd", "if=/dev/zero", "of=/dev/null",
+                                                  "bs=" + std::to_string(kHeld), "count=1"}});
+  ASSERT_TRUE(process);
+  EXPECT_TRUE(process.Wait(60s));
+  process.End();
+  EXPECT_GE(process.peak_memory(), kHeld);
+  EXPECT_LT(process.peak_memory(), 4 * kHeld);
+}
+
 TEST_F(Processes, OutliveTheThreadsThatStartedThem) {
   Process process;
   std::thread([&] { process = Process::Start({{"sleep", "600"}}); }).join();

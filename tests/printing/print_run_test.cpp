@@ -38,6 +38,8 @@ TEST_F(PrintRun, SucceedsOnlyWhenTheDriverFinishes) {
       {"a.odt", "crash\nfinish", 0, "start finish", "PrintFile\nprint\n"},
       {"a.odt", "answer -2\nfinish", kFailed, "", "PrintFile\n"},
       {"a.odt", "start crash\nfinish", kFailed, "start abort", "PrintFile\n"},
+      // It would run out of memory again.
+      {"a.odt", "exhaust\nfinish", kFailed, "", "PrintFile\n"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.document) + ": " + each.script);
@@ -50,6 +52,8 @@ TEST_F(PrintRun, SucceedsOnlyWhenTheDriverFinishes) {
   }
   Print("a.xlsx", "crash");
   EXPECT_EQ(LastError().detail, "the application crashed");
+  Print("a.xlsx", "exhaust");
+  EXPECT_EQ(LastError().detail, "the application ran out of memory");
 }
 
 TEST_F(PrintRun, AsksForPasswordsUntilOneFitsOrNoneComes) {

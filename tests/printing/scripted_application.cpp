@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -57,6 +58,7 @@ Answer Perform(const Request& request) {
     if (word == "sleep") std::this_thread::sleep_for(Duration(std::stoi(next())));
     if (word == "hang") pause();
     if (word == "crash") raise(SIGKILL);
+    if (word == "exhaust") throw std::bad_alloc();
     if (word == "start") notifier.Send(kStartDocNotice);
     if (word == "page") notifier.Send(kStartPageNotice, 0);
     if (word == "abort") notifier.Send(kAbortNotice);

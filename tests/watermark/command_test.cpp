@@ -1,5 +1,7 @@
 // Watermark lists, through the command.
 #include <fmt/core.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,15 +81,49 @@ TEST_F(WatermarkCommand, APictureNeedsNoPageNumber) {
   EXPECT_EQ(InkOf(Render(kResult, 2)), Area{});
 }
 
+TEST_F(WatermarkCommand, AJobReadsAPictureOnceForAllItsFiles) {
+  Write("blue.pdf", PagesPdf("0 0 1 rg 0 0 200 300 re f"));
+  RunProgram({"pdftoppm", "-tiff", "-singlefile", "-r", "9", "blue.pdf", "logo"});
+  Write("list.ini", "[General]\nCount=1\n[Control 1]\nTitle=Logo\nType=1\nFileName=logo.tif\n");
+  Write("sets.ini", "[General]\nCount=1\n[Control 1]\nTitle=Set\nWMINI=" +
+                        std::filesystem::absolute("list.ini").string() + "\nWMSECTION=1\n");
+  const auto openings = [](std::vector<std::string> files) {
+    const Descriptor events(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+    // Events that follow alike are merged, so the closings keep the openings apart.
+    EXPECT_GE(inotify_add_watch(events.get(), "logo.tif", IN_OPEN | IN_CLOSE), 0);
+    files.insert(files.end(), {"-o", "out", "--overwrite", "--sets", "sets.ini"});
+    files.insert(files.begin(), "convert");
+    EXPECT_EQ(Ravelo(files).status, 0);
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(events.get(), buffer, sizeof buffer)) > 0;) {
+      for (const char* at = buffer; at < buffer + got; at += sizeof(inotify_event)) {
+        count += (reinterpret_cast<const inotify_event*>(at)->mask & IN_OPEN) != 0;
+      }
+    }
+    return count;
+  };
+  Write("other.pdf", Read("in.pdf"));
+  const int once = openings({"in.pdf"});
+  EXPECT_GT(once, 0);
+  EXPECT_EQ(openings({"in.pdf", "other.pdf", "blue.pdf"}), once);
+  EXPECT_GT(InkOf(Render("out/blue.pdf")).right, 0);
+  EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
 TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
   Write("broken.png", "\x89PNG\r\n\x1a\nbroken");
-  const Outcome outcome =
-      Convert({"Title=All\nType=3\nInclude=Gone,Broken,Beyond,Odd",
-               "Title=Gone\nType=1\nFileName=gone.png", "Title=Broken\nType=1\nFileName=broken.png",
-               "Title=Beyond\nType=2\nFileName=in.pdf\nPageIdentifier=3",
-               "Title=Odd\nType=0\nText=I\nTextColor=255,0\nAnchor=77\nXOffset=nan\nTextSize=999"});
-  EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png"), HasSubstr("broken.png"),
-                                 HasSubstr("in.pdf: there is no page 3")));
+  std::filesystem::create_directory("folder.pdf");
+  const Outcome outcome = Convert(
+      {"Title=All\nType=3\nInclude=Gone,Broken,Beyond,Device,Folder,Odd",
+       "Title=Gone\nType=1\nFileName=gone.png", "Title=Broken\nType=1\nFileName=broken.png",
+       "Title=Beyond\nType=2\nFileName=in.pdf\nPageIdentifier=3",
+       "Title=Device\nType=2\nFileName=/dev/zero", "Title=Folder\nType=2\nFileName=folder.pdf",
+       "Title=Odd\nType=0\nText=I\nTextColor=255,0\nAnchor=77\nXOffset=nan\nTextSize=999"});
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png: no such file"), HasSubstr("broken.png"),
+                                 HasSubstr("in.pdf: there is no page 3"),
+                                 HasSubstr("/dev/zero: not a regular file but a device"),
+                                 HasSubstr("folder.pdf: not a regular file but a folder")));
   EXPECT_EQ(Render(kResult).At(100, 150), (Color{255, 0, 120}));
 }
 

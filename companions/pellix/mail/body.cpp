@@ -103,9 +103,24 @@ std::vector<GMimeObject*> ChildrenOf(GMimeObject* part) {
   return children;
 }
 
+// Mail programs nest a few levels; the parser leaves out what lies very deep, body text and all.
+constexpr int kDeepestNesting = 100;
+
+bool NestsDeeperThan(GMimeObject* part, int levels) {
+  if (levels < 0) return true;
+  const std::vector<GMimeObject*> children = ChildrenOf(part);
+  return std::ranges::any_of(
+      children, [&](GMimeObject* child) { return NestsDeeperThan(child, levels - 1); });
+}
+
 class BodyReader {
  public:
   Body Read(GMimeObject* root) {
+    if (NestsDeeperThan(root, kDeepestNesting)) {
+      throw std::runtime_error(fmt::format(
+          "the message has parts nested more than {} levels deep, too deep to be read whole",
+          kDeepestNesting));
+    }
     IndexPictures(root);
     Show(root);
     for (GMimeObject* part : others_) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -61,6 +62,17 @@ std::string HeaderOf(GMimeMessage* message, const char* name) {
   return fmt::format("{}", fmt::join(values, ", "));
 }
 
+// A header may be as long as the message, and the office suite would take far longer than it is
+// given to lay out a cell of megabytes.
+std::string Shown(std::string value) {
+  constexpr size_t kLongestHeader = 16 << 10;
+  if (value.size() <= kLongestHeader) return value;
+  const size_t kept = CutText(value, kLongestHeader).size();
+  const size_t left_out = value.size() - kept;
+  value.resize(kept);
+  return value + fmt::format("… [{} more bytes left out]", left_out);
+}
+
 std::string Row(const char* label, const std::string& value) {
   if (value.empty()) return "";
   return fmt::format(kRow, label, Escape(value));
@@ -68,18 +80,19 @@ std::string Row(const char* label, const std::string& value) {
 
 std::string PageOf(GMimeStream* mail) {
   const Owned<GMimeMessage> message = Parse(mail);
-  const auto has = [&](const char* name) { return !HeaderOf(message.get(), name).empty(); };
-  if (!message || !(has("From") || has("To") || has("Subject"))) {
+  if (!message) throw std::runtime_error("not a mail message");
+  constexpr const char* kShownHeaders[] = {"From", "To", "Cc", "Bcc", "Date", "Subject"};
+  std::map<std::string_view, std::string> headers;
+  for (const char* name : kShownHeaders) headers[name] = Shown(HeaderOf(message.get(), name));
+  if (headers["From"].empty() && headers["To"].empty() && headers["Subject"].empty()) {
     throw std::runtime_error("not a mail message");
   }
   std::string rows;
-  for (const char* name : {"From", "To", "Cc", "Bcc", "Date", "Subject"}) {
-    rows += Row(name, HeaderOf(message.get(), name));
-  }
+  for (const char* name : kShownHeaders) rows += Row(name, headers[name]);
 
   const Body body = ReadBody(message.get());
-  rows += Row("Attachments", fmt::format("{}", fmt::join(body.attachments, "; ")));
-  return fmt::format(kPage, Escape(HeaderOf(message.get(), "Subject")), rows, body.html);
+  rows += Row("Attachments", Shown(fmt::format("{}", fmt::join(body.attachments, "; "))));
+  return fmt::format(kPage, Escape(headers["Subject"]), rows, body.html);
 }
 
 }  // namespace
