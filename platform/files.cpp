@@ -80,13 +80,17 @@ std::optional<FileInfo> GetFileInfo(std::u16string_view path) {
   return FileInfo{status.stx_size, created.tv_sec, status.stx_mtime.tv_sec};
 }
 
+bool FailNoRegularFile(unsigned mode) {
+  return Fail(kAccessDenied, S_ISDIR(mode) ? "is a folder" : "not a regular file");
+}
+
 Descriptor OpenForReading(std::u16string_view path) {
   Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status;
   if (!file || fstat(file.get(), &status) != 0) {
     FailWithErrno();
   } else if (!S_ISREG(status.st_mode)) {
-    SetLastError(kAccessDenied, "not a regular file");
+    FailNoRegularFile(status.st_mode);
   } else {
     return file;
   }
