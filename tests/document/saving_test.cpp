@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 
+#include <filesystem>
+#include <set>
+
 #include "tests/document/converting.h"
 
 namespace ravelo::test {
@@ -140,6 +143,50 @@ TEST_F(Saving, AFileThatLostContentWithItsEndIsRefused) {
     EXPECT_THAT(outcome.err, HasSubstr("cut off"));
     EXPECT_EQ(Read(kResult), whole);
   }
+}
+
+// The two parts of a file's identifier, in hexadecimal.
+std::pair<std::string, std::string> FileIdentifier(const std::string& path) {
+  const std::string trailer = RunProgram({"qpdf", "--show-object=trailer", path}).out;
+  const size_t first = trailer.find("/ID [ <");
+  const size_t second = trailer.find("> <", first);
+  const size_t end = trailer.find("> ]", second);
+  EXPECT_NE(end, trailer.npos) << path << ": " << trailer;
+  if (end == trailer.npos) return {};
+  return {trailer.substr(first + 7, second - first - 7),
+          trailer.substr(second + 3, end - second - 3)};
+}
+
+std::set<std::pair<std::string, std::string>> FileIdentifiers(const std::string& folder) {
+  std::set<std::pair<std::string, std::string>> identifiers;
+  for (const std::string& name : List(folder))
+    identifiers.insert(FileIdentifier(folder + "/" + name));
+  return identifiers;
+}
+
+// Results made in the same second from equal sources still differ in both parts or in the
+// second; a result from a PDF keeps the first part of its source's.
+TEST_F(Saving, NoTwoResultsShareAFileIdentifier) {
+  constexpr int kCopies = 30;
+  const std::string first(32, 'a');
+  Write("in.pdf", PdfOfObjects(OnePage(), "/ID [<" + first + "> <" + std::string(32, 'b') + ">]"));
+  ASSERT_EQ(RunProgram({"convert", "-size", "8x8", "xc:red", "in.png"}).status, 0);
+  std::vector<std::string> arguments = {"convert", "-o", "out"};
+  for (int i = 0; i < kCopies; ++i) {
+    for (const char* kind : {"pdf", "png"}) {
+      const std::string copy = fmt::format("copy{}.{}", i, kind);
+      std::filesystem::copy_file(std::string("in.") + kind, copy);
+      arguments.push_back(copy);
+    }
+  }
+  ASSERT_EQ(Ravelo(arguments).status, 0);
+  const auto identifiers = FileIdentifiers("out");
+  EXPECT_EQ(identifiers.size(), 2u * kCopies);
+  std::set<std::string> firsts;
+  for (const auto& [one, two] : identifiers) firsts.insert(one);
+  EXPECT_EQ(firsts.size(), kCopies + 1u);
+  EXPECT_TRUE(firsts.contains(first));
+  EXPECT_EQ(FileIdentifier("out/copy0.pdf").first, first);
 }
 
 }  // namespace
