@@ -103,12 +103,14 @@ void Job::OnMessage(const std::string& text) {
     console_.Status(text);
     return;
   }
-  // Every error line names its file first; the message itself then says "it".
+  // Every error line names its file first. A message that ends with the file only says that
+  // something failed with it, which the reason says better; another says "it" for the file.
   const std::string subject = Subject(text);
   if (subject.empty() || text.empty()) return console_.Error(WithLastError(text));
   std::string sentence = text;
   for (const std::string& named : {subject, destination_}) {
     if (const size_t at = FindNamed(sentence, named); at != sentence.npos) {
+      if (at + named.size() == sentence.size()) return console_.Error(WithLastError(subject));
       sentence.replace(at, named.size(), "it");
       break;
     }

@@ -74,7 +74,7 @@ TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {
             "ravelo: a.unknown: this kind of file is not supported\n"
             "ravelo: folder.pdf: is a folder\n"
             "ravelo: .: is a folder\n"
-            "ravelo: text.pdf: could not finish it: the file is not a PDF\n"
+            "ravelo: text.pdf: the file is not a PDF\n"
             "ravelo: results/" +
                 long_name.substr(0, long_name.size() - 4) +
                 ".pdf: a result's path may have at most 259 characters\n");
@@ -86,11 +86,9 @@ TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {
   const Outcome joined =
       Ravelo({"combine", "a.pdf", "folder.pdf", "text.pdf", "missing.pdf", "b.pdf", "-o", "j.pdf"});
   EXPECT_EQ(joined.status, 1);
-  EXPECT_THAT(joined.err,
-              AllOf(HasSubstr("ravelo: folder.pdf: is a folder\n"),
-                    HasSubstr("ravelo: text.pdf: could not convert it: the file is not a PDF\n"),
-                    HasSubstr("ravelo: missing.pdf: could not convert it: no such file or "
-                              "directory\n")));
+  EXPECT_THAT(joined.err, AllOf(HasSubstr("ravelo: folder.pdf: is a folder\n"),
+                                HasSubstr("ravelo: text.pdf: the file is not a PDF\n"),
+                                HasSubstr("ravelo: missing.pdf: no such file or directory\n")));
   EXPECT_EQ(Ravelo({"combine", "a.pdf", "b.pdf", "-o", "folder.pdf"}).err,
             "ravelo: folder.pdf: is a folder\n");
 }

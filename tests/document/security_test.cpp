@@ -156,8 +156,7 @@ TEST_F(Security, AnItemThatCannotBeHadWholeFailsEveryFile) {
     const Outcome outcome = Ravelo(
         {"convert", "in.pdf", "second.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.err, AllOf(HasSubstr("ravelo: in.pdf: could not finish it: "),
-                                   HasSubstr("ravelo: second.pdf: could not finish it: "),
+    EXPECT_THAT(outcome.err, AllOf(HasSubstr("ravelo: in.pdf: "), HasSubstr("ravelo: second.pdf: "),
                                    HasSubstr(each.reason)));
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(List("out").empty());
