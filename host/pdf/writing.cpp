@@ -63,6 +63,7 @@ class OutletStream {
   explicit OutletStream(FileOutlet& outlet)
       : stream_(fopencookie(&outlet, "w", {.write = &OutletStream::Write})) {
     if (!stream_) throw std::bad_alloc();
+    setvbuf(stream_, nullptr, _IONBF, 0);  // The outlet has a buffer of its own.
   }
   OutletStream(const OutletStream&) = delete;
   OutletStream& operator=(const OutletStream&) = delete;
@@ -184,8 +185,8 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
   // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
   pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
   LimitDecodedPackets(pdf);
+  const std::string seed = IdentifierSeed(pdf, path);  // The writer keeps only a pointer to it.
   QPDFWriter writer(pdf);
-  const std::string seed = IdentifierSeed(pdf, path);  // The writer keeps only a pointer.
   writer.setOutputFile(seed.c_str(), stream.get(), false);
   writer.setDecodeLevel(qpdf_dl_none);
   writer.setCompressStreams(false);
@@ -196,7 +197,6 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
   }
   SetSecurityAndVersion(writer, pdf, security, options.version);
   writer.write();
-  fflush(stream.get());
   if (!outlet.Flush() || !file.Commit()) ThrowLastError();
 }
 
