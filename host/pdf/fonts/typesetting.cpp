@@ -51,10 +51,8 @@ bool IsOwnScript(hb_script_t script) {
 }
 
 // HarfBuzz fills in a space that a font lacks with one of the right width.
-bool IsSpace(char32_t character) {
-  return hb_unicode_general_category(hb_unicode_funcs_get_default(), character) ==
-         HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR;
-}
+constexpr Range kSpaces[] = {{0x0020, 0x0020}, {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A},
+                             {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
 
 // A character that is drawn.
 struct Item {
@@ -236,7 +234,7 @@ bool HasRightToLeft(std::u32string_view text) {
 }
 
 bool CanDraw(const Face& face, char32_t character) {
-  return face.Has(character) || IsSpace(character);
+  return face.Has(character) || IsIn(kSpaces, character);
 }
 
 std::optional<Letter> LetterOf(const Face& preferred, char32_t character) {
