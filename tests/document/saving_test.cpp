@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "tests/document/converting.h"
 
@@ -145,22 +147,22 @@ TEST_F(Saving, AFileThatLostContentWithItsEndIsRefused) {
   }
 }
 
-// The two parts of a file's identifier, in hexadecimal.
-std::pair<std::string, std::string> FileIdentifier(const std::string& path) {
-  const std::string trailer = RunProgram({"qpdf", "--show-object=trailer", path}).out;
-  const size_t first = trailer.find("/ID [ <");
-  const size_t second = trailer.find("> <", first);
-  const size_t end = trailer.find("> ]", second);
-  EXPECT_NE(end, trailer.npos) << path << ": " << trailer;
-  if (end == trailer.npos) return {};
-  return {trailer.substr(first + 7, second - first - 7),
-          trailer.substr(second + 3, end - second - 3)};
-}
-
-std::set<std::pair<std::string, std::string>> FileIdentifiers(const std::string& folder) {
-  std::set<std::pair<std::string, std::string>> identifiers;
-  for (const std::string& name : List(folder))
-    identifiers.insert(FileIdentifier(folder + "/" + name));
+// The two parts of each file's identifier in the folder, in hexadecimal, by pikepdf.
+std::map<std::string, std::pair<std::string, std::string>> FileIdentifiers(
+    const std::string& folder) {
+  const Outcome outcome =
+      RunProgram({"/usr/bin/python3", "-c",
+                  "import pathlib, sys, pikepdf\n"
+                  "for path in sorted(pathlib.Path(sys.argv[1]).iterdir()):\n"
+                  "    with pikepdf.open(path) as pdf:\n"
+                  "        print(path.name, *(bytes(part).hex() for part in pdf.trailer.ID))\n",
+                  folder});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  std::map<std::string, std::pair<std::string, std::string>> identifiers;
+  std::istringstream lines(outcome.out);
+  for (std::string name, first, second; lines >> name >> first >> second;) {
+    identifiers[name] = {first, second};
+  }
   return identifiers;
 }
 
@@ -182,11 +184,15 @@ TEST_F(Saving, NoTwoResultsShareAFileIdentifier) {
   ASSERT_EQ(Ravelo(arguments).status, 0);
   const auto identifiers = FileIdentifiers("out");
   EXPECT_EQ(identifiers.size(), 2u * kCopies);
+  std::set<std::pair<std::string, std::string>> pairs;
   std::set<std::string> firsts;
-  for (const auto& [one, two] : identifiers) firsts.insert(one);
+  for (const auto& [name, pair] : identifiers) {
+    pairs.insert(pair);
+    firsts.insert(pair.first);
+  }
+  EXPECT_EQ(pairs.size(), 2u * kCopies);
   EXPECT_EQ(firsts.size(), kCopies + 1u);
-  EXPECT_TRUE(firsts.contains(first));
-  EXPECT_EQ(FileIdentifier("out/copy0.pdf").first, first);
+  EXPECT_EQ(identifiers.at("copy0.pdf").first, first);
 }
 
 }  // namespace
