@@ -1,8 +1,11 @@
 #include "engine/batch_job.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "environment/resource_modules.h"
+#include "platform/surrogates.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -48,6 +51,27 @@ void CBatchJob::ReportFailureOnce(Message message) const {
   if (std::ranges::find(reported_once_, message) != reported_once_.end()) return;
   reported_once_.push_back(message);
   ReportFailure(message, {FieldText(set().Title)});
+}
+
+void CBatchJob::ReportCharactersLeftOut(const std::u16string& destination,
+                                        std::u16string_view characters) const {
+  std::u16string unreported;
+  for (size_t i = 0; i < characters.size();) {
+    const size_t size = IsHighSurrogate(characters[i]) && i + 1 < characters.size() ? 2 : 1;
+    const std::u16string_view character = characters.substr(i, size);
+    if (characters_left_out_.find(character) == characters_left_out_.npos) {
+      characters_left_out_ += character;
+      // A character that no font has may not show in the host's font either.
+      const char32_t code = size == 2 ? JoinSurrogates(character[0], character[1]) : character[0];
+      unreported += (unreported.empty() ? u"\"" : u", \"") + std::u16string(character) + u"\" (" +
+                    Utf8ToWide(fmt::format("U+{:04X}", static_cast<uint32_t>(code))) + u")";
+    }
+    i += size;
+  }
+  if (unreported.empty()) return;
+  const LastErrorKeeper keeper;
+  SetLastError(kGeneralFailure, "no installed font can draw them");
+  ReportFailure(Message::kCharactersLeftOut, {destination, unreported});
 }
 
 void CBatchJob::ReportText(const std::u16string& text, const Error& reason) const {

@@ -89,7 +89,14 @@ class CBatchJob : public BatchJob {
   void ReportFailure(Message message, Arguments arguments = {}) const;
   // As ReportFailure, with the title of the job's set, the first time in a run.
   void ReportFailureOnce(Message message) const;
-  void ForgetReportsOfEarlierRuns() { reported_once_.clear(); }
+  // Says which of these characters, left out of the watermarks of a result, no installed font can
+  // draw; each character once in a run.
+  void ReportCharactersLeftOut(const std::u16string& destination,
+                               std::u16string_view characters) const;
+  void ForgetReportsOfEarlierRuns() {
+    reported_once_.clear();
+    characters_left_out_.clear();
+  }
   void ReportText(const std::u16string& text, const Error& reason = {}) const;
   void ReportProgress(int code, int value = 0) const;
   // For a host that has a report procedure: kStatusDone or kStatusFailed. The last error is the
@@ -130,6 +137,7 @@ class CBatchJob : public BatchJob {
   const JobCallbacks callbacks_;
   std::atomic<bool> silenced_ = false;
   mutable std::vector<Message> reported_once_;
+  mutable std::u16string characters_left_out_;
 
   mutable std::mutex current_file_mutex_;
   std::u16string current_file_;

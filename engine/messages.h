@@ -28,9 +28,10 @@ enum class Message {
   kPackagingFailed = 128,
   kJobFailed = 142,
   // Steps whose failure leaves the result as it was, and does not fail it.
-  kGrayLeftOut = 200,       // Source.
-  kMrcLeftOut = 201,        // Source.
-  kWatermarkLeftOut = 202,  // Destination.
+  kGrayLeftOut = 200,        // Source.
+  kMrcLeftOut = 201,         // Source.
+  kWatermarkLeftOut = 202,   // Destination.
+  kCharactersLeftOut = 203,  // Destination, the characters that no installed font can draw.
   // The same for a whole job, said once.
   kWatermarkUnavailable = 204,     // Title of the set.
   kDocumentInfoUnavailable = 205,  // Title of the set.

@@ -28,6 +28,7 @@ void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string&
                               choices, job.watermark_pictures, report)) {
     job.ReportFailureOnce(Message::kWatermarkUnavailable);
   }
+  if (!list.undrawn().empty()) job.ReportCharactersLeftOut(destination, list.undrawn());
 }
 
 void RunTaggingPlugin(const std::u16string& path) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/text.h"
@@ -59,7 +60,7 @@ bool FileReplacement::Open(FileAccess access) {
   if (target_.empty()) return Fail(kPathNotFound);
   struct stat old;
   const bool exists = stat(target_.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return Fail(kAccessDenied, "not a regular file");
+  if (exists && !S_ISREG(old.st_mode)) return FailNoRegularFile(old.st_mode);
   replaces_user_data_ = exists && old.st_size > 0 && !IsOwnState(Utf8ToWide(target_));
 
   const mode_t mode = access == FileAccess::kOwnerOnly ? S_IRUSR | S_IWUSR : DEFFILEMODE;

@@ -26,9 +26,12 @@ std::optional<struct stat> Status(std::u16string_view path) {
 }
 
 std::string NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder";
   constexpr std::pair<mode_t, const char*> kKinds[] = {
-      {S_IFDIR, "a folder"}, {S_IFCHR, "a device"},  {S_IFBLK, "a device"},
-      {S_IFIFO, "a pipe"},   {S_IFSOCK, "a socket"},
+      {S_IFCHR, "a device"},
+      {S_IFBLK, "a device"},
+      {S_IFIFO, "a pipe"},
+      {S_IFSOCK, "a socket"},
   };
   const auto* kind =
       std::ranges::find(kKinds, mode & S_IFMT, &std::pair<mode_t, const char*>::first);
@@ -96,13 +99,15 @@ std::optional<FileInfo> GetFileInfo(std::u16string_view path) {
   return FileInfo{status.stx_size, created.tv_sec, status.stx_mtime.tv_sec};
 }
 
+bool FailNoRegularFile(unsigned mode) { return Fail(kAccessDenied, NotAFile(mode)); }
+
 Descriptor OpenForReading(std::u16string_view path) {
   Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status;
   if (!file || fstat(file.get(), &status) != 0) {
     FailWithErrno();
   } else if (!S_ISREG(status.st_mode)) {
-    SetLastError(kAccessDenied, NotAFile(status.st_mode));
+    FailNoRegularFile(status.st_mode);
   } else {
     return file;
   }

@@ -39,6 +39,9 @@ bool CanOpenExclusively(std::u16string_view path);
 
 std::optional<FileInfo> GetFileInfo(std::u16string_view path);
 
+// Sets the last error for a path that is there but is no regular file (`mode` as stat gives it), in
+// words that say what it is instead. Returns false.
+bool FailNoRegularFile(unsigned mode);
 // Opens a regular file; anything else is refused without blocking.
 Descriptor OpenForReading(std::u16string_view path);
 // A file of more than `most` bytes is refused with kBufferOverflow.

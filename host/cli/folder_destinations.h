@@ -16,9 +16,13 @@ namespace ravelo::cli {
 // Even when overwriting, a name counts as taken by another source and by an earlier result.
 class FolderDestinations {
  public:
-  // Makes the folder; throws CommandError when that fails.
+  // Makes the folder; throws CommandError when that fails. Folders that it made and that are left
+  // empty go again at the end.
   FolderDestinations(const std::string& folder, bool overwrite,
                      const std::vector<std::u16string>& sources);
+  ~FolderDestinations();
+  FolderDestinations(const FolderDestinations&) = delete;
+  FolderDestinations& operator=(const FolderDestinations&) = delete;
 
   // No other command gets the same name before this one asks for its next.
   std::u16string Next(const std::u16string& source);
@@ -31,6 +35,7 @@ class FolderDestinations {
 
   std::u16string folder_;
   bool overwrite_;
+  std::vector<std::string> made_;  // The deepest first.
   std::set<FileId> sources_;
   std::set<std::u16string> overwritten_;
   std::map<std::u16string, int> last_number_;  // By title.

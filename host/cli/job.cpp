@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cctype>
 #include <memory>
 
 #include "host/cli/interruption.h"
@@ -13,6 +14,19 @@ namespace {
 
 Job& Self(void* context) { return *static_cast<Job*>(context); }
 
+// Where a message names the path, as a word of its own; the last such place, since messages
+// name their file after what they say of it.
+size_t FindNamed(std::string_view text, std::string_view path) {
+  for (size_t at = text.rfind(path); !path.empty() && at != text.npos && at > 0;
+       at = text.rfind(path, at - 1)) {
+    const size_t end = at + path.size();
+    if (text[at - 1] == ' ' && (end == text.size() || text[end] == ' ' || text[end] == ',')) {
+      return at;
+    }
+  }
+  return text.npos;
+}
+
 }  // namespace
 
 const BatchInterface& Batch() { return *GetBatchInterface(u"batchperform"); }
@@ -20,6 +34,7 @@ const BatchInterface& Batch() { return *GetBatchInterface(u"batchperform"); }
 bool Job::Run(const std::vector<std::u16string>& sources, Destinations destinations) {
   destinations_ = std::move(destinations);
   source_count_ = sources.size();
+  for (const std::u16string& source : sources) sources_.push_back(WideToUtf8(source));
 
   const BatchJobParamsEx params = Callbacks();
   const std::unique_ptr<BatchJob, void (*)(BatchJob*)> job(Batch().CreateJobEx(&params),
@@ -42,8 +57,11 @@ BatchJobParamsEx Job::Callbacks() {
         return Self(self).GetPassword(buffer, size, document);
       },
       .pfnIsCancelled = [](void*) { return WasInterrupted(); },
-      .pfnOnFileDone = [](const char16_t* result,
-                          void* self) { Self(self).console_.Result(WideToUtf8(result)); },
+      .pfnOnFileDone =
+          [](const char16_t* result, void* self) {
+            ++Self(self).results_;
+            Self(self).console_.Result(WideToUtf8(result));
+          },
       .pfnOnReport =
           [](const char16_t* text, const char16_t*, int, void* self) {
             if (text) Self(self).OnMessage(WideToUtf8(text));
@@ -58,6 +76,7 @@ void Job::GetDestPath(char16_t* path, int capacity, const std::u16string& source
     console_.SetCounter(fmt::format("[{}/{}] ", ++sources_begun_, source_count_));
   }
   const std::u16string destination = destinations_(source);
+  destination_ = WideToUtf8(destination);
   if (destination.empty()) {
     console_.Error(WithLastError(WideToUtf8(source)));
   } else if (!CopyToField({path, static_cast<size_t>(capacity)}, destination)) {
@@ -82,11 +101,34 @@ void Job::OnMessage(const std::string& text) {
   if (code == kWrongPassword) passwords_.NoteRefusal();
   if (code == 0 || code == kWrongPassword) {
     console_.Status(text);
-  } else if (current_source_.empty() || text.find(' ' + current_source_) != text.npos) {
-    console_.Error(WithLastError(text));
-  } else {
-    console_.Error(WithLastError(current_source_ + ": " + text));
+    return;
   }
+  // Every error line names its file first. A message that ends with the file only says that
+  // something failed with it, which the reason says better; another says "it" for the file.
+  const std::string subject = Subject(text);
+  if (subject.empty() || text.empty()) return console_.Error(WithLastError(text));
+  std::string sentence = text;
+  for (const std::string& named : {subject, destination_}) {
+    if (const size_t at = FindNamed(sentence, named); at != sentence.npos) {
+      if (at + named.size() == sentence.size()) return console_.Error(WithLastError(subject));
+      sentence.replace(at, named.size(), "it");
+      break;
+    }
+  }
+  sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+  console_.Error(WithLastError(subject + ": " + sentence));
+}
+
+// The source that the message is about, or else the result.
+std::string Job::Subject(const std::string& text) const {
+  if (!current_source_.empty()) return current_source_;
+  const std::string* named = nullptr;
+  for (const std::string& source : sources_) {
+    if (FindNamed(text, source) != text.npos && (!named || source.size() > named->size())) {
+      named = &source;
+    }
+  }
+  return named ? *named : destination_;
 }
 
 }  // namespace ravelo::cli

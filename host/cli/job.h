@@ -23,12 +23,14 @@ class Job {
 
   // Runs the job on this thread. True when every source arrived.
   bool Run(const std::vector<std::u16string>& sources, Destinations destinations);
+  size_t results() const { return results_; }
 
  private:
   BatchJobParamsEx Callbacks();
   void GetDestPath(char16_t* path, int capacity, const std::u16string& source);
   bool GetPassword(char* buffer, int size, const char16_t* document);
   void OnMessage(const std::string& text);
+  std::string Subject(const std::string& text) const;
 
   BatchJobSettings settings_;
   Passwords passwords_;
@@ -36,7 +38,10 @@ class Job {
   Destinations destinations_;
   size_t source_count_ = 0;
   size_t sources_begun_ = 0;
-  std::string current_source_;  // Only while each source gets a result of its own.
+  size_t results_ = 0;
+  std::vector<std::string> sources_;  // As given, to find the one that a message names.
+  std::string current_source_;        // Only while each source gets a result of its own.
+  std::string destination_;           // The latest.
   bool failed_ = false;
 };
 

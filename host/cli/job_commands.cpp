@@ -1,5 +1,8 @@
 #include "host/cli/job_commands.h"
 
+#include <fmt/core.h>
+#include <sys/stat.h>
+
 #include "host/cli/dialog_commands.h"
 #include "host/cli/folder_destinations.h"
 #include "host/cli/interruption.h"
@@ -70,13 +73,18 @@ std::vector<std::u16string> SelectSources(const Options& options, Console& conso
   return sources;
 }
 
-ExitStatus RunJob(Job& job, const Options& options, const std::vector<std::u16string>& sources,
-                  Job::Destinations destinations) {
+ExitStatus RunJob(Job& job, const Options& options, Console& console,
+                  const std::vector<std::u16string>& sources, Job::Destinations destinations) {
   CatchInterruption();
   // Once for the whole job, which spares the PDF tables a thread for each file.
   bool done = false;
   RunOnDeepStack([&] { done = job.Run(sources, std::move(destinations)); });
-  if (WasInterrupted()) return kInterrupted;
+  if (WasInterrupted()) {
+    console.Error(job.results() == 1
+                      ? "interrupted; 1 result was written"
+                      : fmt::format("interrupted; {} results were written", job.results()));
+    return kInterrupted;
+  }
   return done && sources.size() == options.files.size() ? kAllDone : kSomethingFailed;
 }
 
@@ -84,7 +92,7 @@ ExitStatus RunJob(Job& job, const Options& options, const std::vector<std::u16st
 void CheckOutputFile(const std::string& output) {
   const std::u16string path = Utf8ToWide(output);
   const std::u16string folder = GetFolder(path) + u'.';
-  if (GetPathKind(path) == PathKind::kFolder) throw CommandError(output + ": this is a folder");
+  if (GetPathKind(path) == PathKind::kFolder) throw CommandError(output + ": is a folder");
   if (GetPathKind(folder) != PathKind::kFolder) {
     throw CommandError(output + ": its folder does not exist");
   }
@@ -111,10 +119,12 @@ ExitStatus Convert(const Options& options, Console& console) {
   });
   if (options.output.empty()) {
     StoredDestinations stored(sources, options.ask);
-    return RunJob(job, options, sources, [&](const auto& source) { return stored.Next(source); });
+    return RunJob(job, options, console, sources,
+                  [&](const auto& source) { return stored.Next(source); });
   }
   FolderDestinations folder(options.output, options.overwrite, sources);
-  return RunJob(job, options, sources, [&](const auto& source) { return folder.Next(source); });
+  return RunJob(job, options, console, sources,
+                [&](const auto& source) { return folder.Next(source); });
 }
 
 ExitStatus Join(const Options& options, Console& console) {
@@ -122,9 +132,13 @@ ExitStatus Join(const Options& options, Console& console) {
   CheckOutputFile(options.output);
   CheckOutputIsNoUnsupportedSource(options);
   // A missing source goes to the job, which names it and joins the others even if only one is left.
-  const auto sources = SelectSources(options, console, IsSupported);
+  const auto sources = SelectSources(options, console, [](const std::u16string& source) {
+    if (GetPathKind(source) == PathKind::kFolder) return FailNoRegularFile(S_IFDIR);
+    return IsSupported(source);
+  });
   if (sources.size() < 2) throw CommandError("combining needs two sources of a supported kind");
-  return RunJob(job, options, sources, [&](const auto&) { return Utf8ToWide(options.output); });
+  return RunJob(job, options, console, sources,
+                [&](const auto&) { return Utf8ToWide(options.output); });
 }
 
 }  // namespace ravelo::cli

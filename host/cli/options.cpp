@@ -104,6 +104,31 @@ void AddSharedOptions(CLI::App& app, Options& options) {
       ->excludes(verbose);
 }
 
+std::string SubcommandList(const CLI::App& app) {
+  std::string list;
+  for (const CLI::App* subcommand : app.get_subcommands({})) {
+    list += (list.empty() ? "" : ", ") + subcommand->get_name();
+  }
+  return "the subcommands are " + list;
+}
+
+// CLI11 says that a subcommand is missing before it says which word was not one, and puts an
+// unknown option and its value together among the arguments that were not expected.
+std::string Complaint(const CLI::App& app, const CLI::Error& error) {
+  const std::vector<std::string> unused = app.remaining(true);
+  if (unused.empty()) {
+    if (!app.get_subcommands().empty()) return error.what();
+    return "a subcommand is required; " + SubcommandList(app);
+  }
+  const std::string& word = unused.front();
+  if (word.starts_with('-')) {
+    return word + ": no such option" +
+           (app.get_subcommands().empty() ? "; " + SubcommandList(app) : "");
+  }
+  if (app.get_subcommands().empty()) return word + ": no such subcommand; " + SubcommandList(app);
+  return word + ": an argument that was not expected";
+}
+
 }  // namespace
 
 std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
@@ -115,8 +140,9 @@ std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
   AddJobSubcommands(app, options);
   AddSettingsSubcommands(app, options);
   // As every other error reads; an argument within it cannot drive the terminal.
-  app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "ravelo: " + Printable(error.what()) + "\nRun with --help for more information.\n";
+  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
+    return "ravelo: " + Printable(Complaint(*failed, error)) +
+           "\nRun with --help for more information.\n";
   });
 
   try {

@@ -53,7 +53,8 @@ std::u16string UserFile(const char16_t* name, bool (*install)(const std::u16stri
   // Several commands may be the first.
   const Descriptor lock = LockFolder(folder);
   if (!lock || !(IsFile(path) || install(folder))) {
-    throw CommandError(WithLastError("cannot put the default settings into " + WideToUtf8(folder)));
+    throw CommandError(
+        WithLastError(WideToUtf8(folder) + ": the default settings cannot be put there"));
   }
   return path;
 }

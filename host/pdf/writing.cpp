@@ -1,11 +1,14 @@
 #include "host/pdf/writing.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 #include <vector>
 
 #include "host/pdf/errors.h"
+#include "host/pdf/file_identifier.h"
 #include "host/pdf/reading.h"
 #include "host/pdf/revision4.h"
 #include "host/pdf/streams.h"
@@ -51,6 +54,31 @@ class FileOutlet : public Pipeline {
   int descriptor_;
   std::string pending_;
   bool sound_ = true;
+};
+
+// qpdf takes the description of a stdio stream as the seed of the file identifiers, and of no
+// other kind of output. This stream passes what it is given to the outlet.
+class OutletStream {
+ public:
+  explicit OutletStream(FileOutlet& outlet)
+      : stream_(fopencookie(&outlet, "w", {.write = &OutletStream::Write})) {
+    if (!stream_) throw std::bad_alloc();
+    setvbuf(stream_, nullptr, _IONBF, 0);  // The outlet has a buffer of its own.
+  }
+  OutletStream(const OutletStream&) = delete;
+  OutletStream& operator=(const OutletStream&) = delete;
+  ~OutletStream() { fclose(stream_); }
+
+  FILE* get() const { return stream_; }
+
+ private:
+  // The outlet keeps a failure for later, so a write here never fails.
+  static ssize_t Write(void* outlet, const char* data, size_t size) {
+    static_cast<FileOutlet*>(outlet)->write(reinterpret_cast<const unsigned char*>(data), size);
+    return static_cast<ssize_t>(size);
+  }
+
+  FILE* stream_;
 };
 
 // Before revision 5, readers turn what is typed into PDFDocEncoding where they can.
@@ -152,12 +180,14 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
   FileReplacement file(path);
   if (!file) ThrowLastError();
   FileOutlet outlet(file.descriptor());
+  OutletStream stream(outlet);
 
   // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
   pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
   LimitDecodedPackets(pdf);
+  const std::string seed = IdentifierSeed(pdf, path);  // The writer keeps only a pointer to it.
   QPDFWriter writer(pdf);
-  writer.setOutputPipeline(&outlet);
+  writer.setOutputFile(seed.c_str(), stream.get(), false);
   writer.setDecodeLevel(qpdf_dl_none);
   writer.setCompressStreams(false);
   writer.setNewlineBeforeEndstream(true);  // PDF/A asks for it.

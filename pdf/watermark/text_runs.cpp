@@ -68,7 +68,9 @@ bool TextRunCache::Serves(std::u16string_view text, ASAtom font) const {
 }
 
 void TextRunCache::CreateFontRuns(CosDoc doc, std::u16string text, ASAtom font) {
+  std::u16string undrawn = std::move(undrawn_);
   *this = {};
+  undrawn_ = std::move(undrawn);
   runs_.reset(host::PDTextRunsCreate(doc, text.data(), text.size(), font, &run_count_, &box_));
   if (!runs_) throw HostError(0, "no font shows the text");
   AssignFontResourceNames(runs());
@@ -89,8 +91,12 @@ TextStampLayout TextRunCache::LoadFontRuns(CosDoc doc, std::u16string_view text,
                          .descent = host::ASFixedToFloat(box_.bottom),
                          .codePage = runs().empty() ? uint16_t{0} : runs().front().codePage};
   const TextRunFontTable* current = nullptr;
-  for (const char16_t character : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t character = text[i];
     const auto [glyph, table] = LookupGlyph(runs(), character);
+    if (!table && !IsLineBreak(character) && !IsLowSurrogate(character)) {
+      NoteUndrawn(text.substr(i, IsHighSurrogate(character) ? 2 : 1));
+    }
     if (layout.segments.empty() || table != current) {
       layout.segments.push_back(table ? FontSegment{0, table->font, table->encodingMode}
                                       : FontSegment{});
@@ -101,6 +107,10 @@ TextStampLayout TextRunCache::LoadFontRuns(CosDoc doc, std::u16string_view text,
   }
   MeasureAsDrawn(layout, text);
   return layout;
+}
+
+void TextRunCache::NoteUndrawn(std::u16string_view character) {
+  if (undrawn_.find(character) == undrawn_.npos) undrawn_ += character;
 }
 
 std::string EncodeGlyphs(Glyphs glyphs, int32_t mode) {

@@ -33,10 +33,14 @@ class TextRunCache {
   // `per_page` says that like texts will follow. May throw a HostError.
   TextStampLayout LoadFontRuns(CosDoc doc, std::u16string_view text, ASAtom font, bool per_page);
 
+  // The characters of every text so far that no font has, each once, as they came.
+  const std::u16string& undrawn() const { return undrawn_; }
+
  private:
   std::span<TextRunRecord> runs() const { return {runs_.get(), static_cast<size_t>(run_count_)}; }
   bool Serves(std::u16string_view text, ASAtom font) const;
   void CreateFontRuns(CosDoc doc, std::u16string text, ASAtom font);
+  void NoteUndrawn(std::u16string_view character);
 
   HostTextRuns runs_;
   ASInt32 run_count_ = 0;
@@ -44,6 +48,7 @@ class TextRunCache {
   // What the runs were made for.
   std::u16string text_;
   ASAtom font_ = ASAtomNull;
+  std::u16string undrawn_;
 };
 
 // The bytes that show the glyphs, without their line breaks, in a font of that encoding mode.

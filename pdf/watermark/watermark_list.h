@@ -21,6 +21,9 @@ class WatermarkList {
   // Puts the watermark on the pages; the code 0 is success. The parameters are those of the type.
   Error AddWatermark(PDDoc doc, uint32_t type, CWatermarkParams& params);
 
+  // The characters of its text watermarks that no installed font can draw, which are left out.
+  const std::u16string& undrawn() const { return text_runs_.undrawn(); }
+
  private:
   std::u16string result_path_;
   CosObject piece_info_;

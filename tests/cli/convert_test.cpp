@@ -1,3 +1,7 @@
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "platform/folders.h"
 #include "platform/text.h"
 #include "tests/support/judges.h"
@@ -99,16 +103,63 @@ TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {
   Write("a.unknown", "text");
   Write(long_name, Read("a.pdf"));
   fs::create_directory("folder.pdf");
-  const Outcome outcome = Ravelo({"convert", "missing.pdf", "a.unknown", "folder.pdf", "text.pdf",
-                                  long_name, "a.pdf", "-o", "results", "--quiet"});
+  const Outcome outcome = Ravelo({"convert", "missing.pdf", "a.unknown", "folder.pdf", ".",
+                                  "text.pdf", long_name, "a.pdf", "-o", "results", "--quiet"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "results/a.pdf\n");
-  EXPECT_THAT(outcome.err,
-              AllOf(HasSubstr("missing.pdf: no such file"), HasSubstr("a.unknown: this kind"),
-                    HasSubstr("folder.pdf: not a regular file"),
-                    HasSubstr("text.pdf: the file is not a PDF"), HasSubstr("at most 259")));
+  EXPECT_EQ(outcome.err,
+            "ravelo: missing.pdf: no such file or directory\n"
+            "ravelo: a.unknown: this kind of file is not supported\n"
+            "ravelo: folder.pdf: is a folder\n"
+            "ravelo: .: is a folder\n"
+            "ravelo: text.pdf: the file is not a PDF\n"
+            "ravelo: results/" +
+                long_name.substr(0, long_name.size() - 4) +
+                ".pdf: a result's path may have at most 259 characters\n");
   EXPECT_THAT(List("results"), ElementsAre("a.pdf"));
   EXPECT_THAT(TemporaryFiles(), IsEmpty());
+
+  // Each joined source is named in the same way.
+  Write("b.pdf", SamplePdf({"b"}));
+  const Outcome joined =
+      Ravelo({"combine", "a.pdf", "folder.pdf", "text.pdf", "missing.pdf", "b.pdf", "-o", "j.pdf"});
+  EXPECT_EQ(joined.status, 1);
+  EXPECT_THAT(joined.err, AllOf(HasSubstr("ravelo: folder.pdf: is a folder\n"),
+                                HasSubstr("ravelo: text.pdf: the file is not a PDF\n"),
+                                HasSubstr("ravelo: missing.pdf: no such file or directory\n")));
+  EXPECT_EQ(Ravelo({"combine", "a.pdf", "b.pdf", "-o", "folder.pdf"}).err,
+            "ravelo: folder.pdf: is a folder\n");
+}
+
+TEST_F(Command, AFolderThatTheJobMadeAndLeftEmptyGoesAgain) {
+  EXPECT_EQ(Ravelo({"convert", "missing.pdf", "text.unknown", "-o", "new/deeper/"}).status, 1);
+  fs::create_directory("kept");
+  EXPECT_EQ(Ravelo({"convert", "missing.pdf", "-o", "kept/new"}).status, 1);
+  EXPECT_THAT(List("."), ElementsAre("a.pdf", "kept", "other"));
+  EXPECT_THAT(List("kept"), IsEmpty());
+
+  EXPECT_EQ(Ravelo({"convert", "a.pdf", "missing.pdf", "-o", "new/deeper"}).status, 1);
+  EXPECT_THAT(List("new/deeper"), ElementsAre("a.pdf"));
+}
+
+// Ctrl-C lets the source in hand finish, and then ends the job.
+TEST_F(Command, CtrlCSaysHowManyResultsWereWritten) {
+  std::vector<std::string> arguments = {kRaveloCommand, "convert", "--verbose", "-o", "out"};
+  for (int i = 0; i < 200; ++i) arguments.push_back("a.pdf");
+  const Program command(arguments);
+  while (command.ErrorsSoFar().find("Finished") == std::string::npos) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  command.Signal(SIGINT);
+  const Outcome outcome = command.Wait();
+  EXPECT_EQ(outcome.status, 130);
+  const auto results = std::ranges::count(outcome.out, '\n');
+  EXPECT_GT(results, 0);
+  EXPECT_LT(results, 200);
+  EXPECT_THAT(outcome.err,
+              HasSubstr(results == 1 ? "ravelo: interrupted; 1 result was written\n"
+                                     : "ravelo: interrupted; " + std::to_string(results) +
+                                           " results were written\n"));
 }
 
 TEST_F(Command, AnyFileNameWorks) {
@@ -135,9 +186,24 @@ TEST_F(Command, WrongUsageIsStatusTwo) {
     EXPECT_EQ(outcome.status, 2) << outcome;
     EXPECT_THAT(outcome.err, StartsWith("ravelo: "));
   }
-  EXPECT_EQ(Ravelo({"convert", "a.pdf", "--\x1b[2J"}).err,
-            "ravelo: The following argument was not expected: --?[2J\n"
-            "Run with --help for more information.\n");
+  // An unknown word is named; without a subcommand, the subcommands are listed.
+  const std::string subcommands =
+      "the subcommands are convert, combine, layer, package, sets, formats, settings, "
+      "destination\nRun with --help for more information.\n";
+  const std::pair<std::vector<std::string>, std::string> complaints[] = {
+      {{"frob"}, "frob: no such subcommand; " + subcommands},
+      {{"--frobnicate", "x"}, "--frobnicate: no such option; " + subcommands},
+      {{}, "a subcommand is required; " + subcommands},
+      {{"convert", "a.pdf", "--\x1b[2J"},
+       "--?[2J: no such option\nRun with --help for more information.\n"},
+      {{"sets", "extra"},
+       "extra: an argument that was not expected\nRun with --help for more information.\n"},
+  };
+  for (const auto& [arguments, complaint] : complaints) {
+    const Outcome outcome = Ravelo(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "ravelo: " + complaint);
+  }
   EXPECT_THAT(List("."), ElementsAre("a.pdf", "other"));
   EXPECT_EQ(Ravelo({"--help"}).status, 0);
 }

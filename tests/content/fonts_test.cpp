@@ -65,7 +65,8 @@ TEST_F(Fonts, OddCharactersHarmNothingAndRightToLeftTextIsTurnedRound) {
   Save(document.get(), "out.pdf");
 
   EXPECT_TRUE(IsSoundPdf("out.pdf"));
-  EXPECT_EQ(PdfText("out.pdf", 1), "a\uFFFDbc d\uFFFDe");
+  // No font has U+10FFF0, and it is not drawn as a box.
+  EXPECT_EQ(PdfText("out.pdf", 1), "a\uFFFDbc de");
   // The extractor turns what it sees back into the order of reading.
   EXPECT_THAT(PdfText("out.pdf", 2), HasSubstr("שלום עולם"));
 }

@@ -1,5 +1,10 @@
 #include <fmt/core.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
 #include "tests/document/converting.h"
 
 namespace ravelo::test {
@@ -140,6 +145,54 @@ TEST_F(Saving, AFileThatLostContentWithItsEndIsRefused) {
     EXPECT_THAT(outcome.err, HasSubstr("cut off"));
     EXPECT_EQ(Read(kResult), whole);
   }
+}
+
+// The two parts of each file's identifier in the folder, in hexadecimal, by pikepdf.
+std::map<std::string, std::pair<std::string, std::string>> FileIdentifiers(
+    const std::string& folder) {
+  const Outcome outcome =
+      RunProgram({"/usr/bin/python3", "-c",
+                  "import pathlib, sys, pikepdf\n"
+                  "for path in sorted(pathlib.Path(sys.argv[1]).iterdir()):\n"
+                  "    with pikepdf.open(path) as pdf:\n"
+                  "        print(path.name, *(bytes(part).hex() for part in pdf.trailer.ID))\n",
+                  folder});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  std::map<std::string, std::pair<std::string, std::string>> identifiers;
+  std::istringstream lines(outcome.out);
+  for (std::string name, first, second; lines >> name >> first >> second;) {
+    identifiers[name] = {first, second};
+  }
+  return identifiers;
+}
+
+// Results made in the same second from equal sources still differ in both parts or in the
+// second; a result from a PDF keeps the first part of its source's.
+TEST_F(Saving, NoTwoResultsShareAFileIdentifier) {
+  constexpr int kCopies = 30;
+  const std::string first(32, 'a');
+  Write("in.pdf", PdfOfObjects(OnePage(), "/ID [<" + first + "> <" + std::string(32, 'b') + ">]"));
+  ASSERT_EQ(RunProgram({"convert", "-size", "8x8", "xc:red", "in.png"}).status, 0);
+  std::vector<std::string> arguments = {"convert", "-o", "out"};
+  for (int i = 0; i < kCopies; ++i) {
+    for (const char* kind : {"pdf", "png"}) {
+      const std::string copy = fmt::format("copy{}.{}", i, kind);
+      std::filesystem::copy_file(std::string("in.") + kind, copy);
+      arguments.push_back(copy);
+    }
+  }
+  ASSERT_EQ(Ravelo(arguments).status, 0);
+  const auto identifiers = FileIdentifiers("out");
+  EXPECT_EQ(identifiers.size(), 2u * kCopies);
+  std::set<std::pair<std::string, std::string>> pairs;
+  std::set<std::string> firsts;
+  for (const auto& [name, pair] : identifiers) {
+    pairs.insert(pair);
+    firsts.insert(pair.first);
+  }
+  EXPECT_EQ(pairs.size(), 2u * kCopies);
+  EXPECT_EQ(firsts.size(), kCopies + 1u);
+  EXPECT_EQ(identifiers.at("copy0.pdf").first, first);
 }
 
 }  // namespace

@@ -156,9 +156,8 @@ TEST_F(Security, AnItemThatCannotBeHadWholeFailsEveryFile) {
     const Outcome outcome = Ravelo(
         {"convert", "in.pdf", "second.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.err,
-                AllOf(HasSubstr("Could not finish out/in.pdf"),
-                      HasSubstr("Could not finish out/second.pdf"), HasSubstr(each.reason)));
+    EXPECT_THAT(outcome.err, AllOf(HasSubstr("ravelo: in.pdf: "), HasSubstr("ravelo: second.pdf: "),
+                                   HasSubstr(each.reason)));
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(List("out").empty());
   }

@@ -196,7 +196,7 @@ TEST_F(CombiningCommands, BadSourcesAreNamedWithTheirReasonsAndTheOthersAreJoine
         Ravelo({command, "a.pdf", "missing.pdf", "bad.pdf", "broken.png", "b.pdf", "-o", result});
     EXPECT_EQ(outcome.status, 1) << outcome;
     EXPECT_EQ(outcome.out, result + '\n');
-    EXPECT_THAT(Matches(outcome.err, "convert (.*?): .*?(such file|not a PDF|image)"),
+    EXPECT_THAT(Matches(outcome.err, "ravelo: (.*?): .*?(such file|not a PDF|image)"),
                 ::testing::UnorderedElementsAre("missing.pdf such file", "bad.pdf not a PDF",
                                                 "broken.png image"))
         << outcome;

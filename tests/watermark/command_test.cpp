@@ -123,8 +123,32 @@ TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
   EXPECT_THAT(outcome.err, AllOf(HasSubstr("gone.png: no such file"), HasSubstr("broken.png"),
                                  HasSubstr("in.pdf: there is no page 3"),
                                  HasSubstr("/dev/zero: not a regular file but a device"),
-                                 HasSubstr("folder.pdf: not a regular file but a folder")));
+                                 HasSubstr("folder.pdf: is a folder")));
   EXPECT_EQ(Render(kResult).At(100, 150), (Color{255, 0, 120}));
+}
+
+// Scripts that the chosen font lacks come from installed fonts that have them. A character that
+// none has leaves a gap, not a box, and is named once in a job.
+TEST_F(WatermarkCommand, TextThatTheFontCannotDrawComesFromAnotherOrIsNamed) {
+  const Outcome scripts = Convert({"Title=T\nType=0\nText=ภาษาไทย हिन्दी\nTextSize=20"});
+  EXPECT_EQ(scripts.err, "");
+  EXPECT_THAT(PdfText(kResult, 1), HasSubstr("ภาษาไทย"));  // The other splits at a cluster.
+  EXPECT_THAT(RunProgram({"pdffonts", kResult}).out,
+              AllOf(HasSubstr("Thai"), HasSubstr("Devanagari")));
+
+  // Drawn from the left, the gap adds no ink.
+  Convert({"Title=T\nType=0\nText=x\nTextSize=40\nAnchor=4"});
+  const Area ink = InkOf(Render(kResult));
+  const std::string undrawn = "\uE000";
+  Convert({"Title=T\nType=0\nText=x" + undrawn + "\nTextSize=40\nAnchor=4"});
+  EXPECT_EQ(InkOf(Render(kResult)), ink);
+
+  Write("second.pdf", Read("in.pdf"));
+  const Outcome outcome =
+      Ravelo({"convert", "in.pdf", "second.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "ravelo: in.pdf: the watermarks on it leave out \"" + undrawn +
+                             "\" (U+E000): no installed font can draw them\n");
 }
 
 TEST_F(WatermarkCommand, AnUnusableItemStampsNothing) {

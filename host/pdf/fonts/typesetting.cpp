@@ -62,6 +62,10 @@ bool IsOwnScript(hb_script_t script) {
   return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
 }
 
+// HarfBuzz fills in a space that a font lacks with one of the right width.
+constexpr Range kSpaces[] = {{0x0020, 0x0020}, {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A},
+                             {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
+
 // A character that is drawn.
 struct Item {
   char32_t character;
@@ -116,6 +120,7 @@ std::vector<Item> Items(const Face& preferred, std::u16string_view line) {
     const size_t start = std::exchange(origin, origin + (character > kLastOfBasicPlane ? 2 : 1));
     if (IsIn(kUnseen, character) && !kJoiners.Holds(character)) continue;
     const Face& face = FaceFor(preferred, character, items.empty() ? nullptr : items.back().face);
+    if (!kJoiners.Holds(character) && !CanDraw(face, character)) continue;  // Not as a box.
     items.push_back({character, start, static_cast<int>(levels[i]), &face,
                      hb_unicode_script(hb_unicode_funcs_get_default(), character)});
   }
@@ -238,6 +243,10 @@ std::u32string Characters(std::u16string_view text) {
 bool HasRightToLeft(std::u32string_view text) {
   return std::ranges::any_of(
       text, [](char32_t character) { return FRIBIDI_IS_RTL(fribidi_get_bidi_type(character)); });
+}
+
+bool CanDraw(const Face& face, char32_t character) {
+  return face.Has(character) || IsIn(kSpaces, character);
 }
 
 std::optional<Letter> LetterOf(const Face& preferred, char32_t character) {

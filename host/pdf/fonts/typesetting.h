@@ -26,13 +26,17 @@ std::u32string Characters(std::u16string_view text);
 
 bool HasRightToLeft(std::u32string_view text);
 
+// Whether the face that LetterOf chose draws the character: no installed font may have it.
+bool CanDraw(const Face& face, char32_t character);
+
 // In the preferred face, or in another that has the character. None for one that takes no room,
 // such as a line break.
 std::optional<Letter> LetterOf(const Face& preferred, char32_t character);
 
 // The letters of a line from left to right: right-to-left stretches are turned round, and each
 // stretch of one face and script is shaped as a whole, so letters are joined, marks sit on their
-// letters, and ligatures and kerning are as the font has them.
+// letters, and ligatures and kerning are as the font has them. A character that no font can draw
+// is left out.
 std::vector<Letter> Typeset(const Face& preferred, std::u16string_view line);
 
 // How far each unit of the line moves on what Typeset draws: a cluster's advance goes to its first
