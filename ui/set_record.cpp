@@ -1,6 +1,7 @@
 #include "ui/set_record.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/last_error.h"
 #include "platform/list_files.h"
@@ -58,18 +59,24 @@ bool IsWrittenKey(std::u16string_view key) {
 }
 
 // How many keys the section holds when they are the writer's first ones in its order; nothing when
-// they are not. Keys that the writer does not know do not count.
+// they are not. Keys that the writer does not know do not count, nor do the two that loading adds
+// to a set without a document-information file: a cut set may have got them before it was seen.
 std::optional<size_t> WrittenPrefix(const IniFile& ini, std::u16string_view section) {
-  size_t count = 0;
+  std::vector<std::u16string> keys;
   for (const std::u16string& line : ini.SectionLines(section)) {
-    const std::u16string_view key = KeyOf(line);
-    if (!IsWrittenKey(key)) continue;
-    if (count == std::size(kWrittenKeys) || !EqualsIgnoreCase(key, kWrittenKeys[count])) {
-      return std::nullopt;
-    }
-    ++count;
+    if (const std::u16string_view key = KeyOf(line); IsWrittenKey(key)) keys.emplace_back(key);
   }
-  return count;
+  constexpr std::u16string_view kAddedByLoading[] = {u"DocumentInfoIni", u"UseDocumentInfo"};
+  if (keys.size() >= std::size(kAddedByLoading) &&
+      std::ranges::equal(std::span(keys).last(std::size(kAddedByLoading)), kAddedByLoading,
+                         EqualsIgnoreCase)) {
+    keys.resize(keys.size() - std::size(kAddedByLoading));
+  }
+  if (keys.size() > std::size(kWrittenKeys) ||
+      !std::ranges::equal(keys, std::span(kWrittenKeys).first(keys.size()), EqualsIgnoreCase)) {
+    return std::nullopt;
+  }
+  return keys.size();
 }
 
 // Signs that the writer wrote the file and that it was cut: another set that the writer wrote

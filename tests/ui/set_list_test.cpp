@@ -113,6 +113,9 @@ TEST_F(SetListTest, ASetThatWasCutOffOrDamagedIsMarkedAndTheFileLeftAlone) {
       {whole.substr(0, whole.find("WMONFIRSTPG")), "only the first of the keys"},
       {whole.substr(0, whole.find("SECURITYSECTION")), "only the first of the keys"},
       {whole.substr(0, whole.find("SECURITYINI")), "only the first of the keys"},
+      {whole.substr(0, whole.find("SECURITYSECTION")) +
+           "DocumentInfoIni=/d.ini\nUseDocumentInfo=0\n",
+       "only the first of the keys"},
       {"[General]\nCount=1\n[Control 1]\n", "only the first of the keys"},
       {"[General]\nCount=2\n" + plain + "[Control 2]\nTitle=Cut\nSECURITYSECTION=x\n",
        "SECURITYSECTION is no number"},
