@@ -92,6 +92,7 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
       "the security item " + std::to_string(set.SecuritySection) + " of " + Quoted(path);
   const std::u16string open = list->GetString(item, u"OpenPassword");
   const std::u16string owner = list->GetString(item, u"OwnerPassword");
+  const std::optional<int> level = ReadLevel(*list, item);
   std::optional<std::string> fault;
   if (!HasItem(*list, set.SecuritySection)) {
     fault = which + " is gone";
@@ -99,7 +100,7 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
     fault = which + " ends in the middle of a line, as if the file was cut off";
   } else if (list->GetString(item, kLevelKey).empty()) {
     fault = which + " names no encryption level";
-  } else if (!ReadLevel(*list, item)) {
+  } else if (!level) {
     fault = which + " names an encryption level that is none of 40, 128, 1280, 256 and 2560";
   } else if (open.find(u'\0') != open.npos || owner.find(u'\0') != owner.npos) {
     fault = which + " has a password with a NUL character in it";
@@ -110,7 +111,7 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   SecurityEngine engine;
   engine.SetOpenPassword(WideToAnsi(open));
   engine.SetOwnerPassword(WideToAnsi(owner));
-  engine.SetEncryptionLevel(*ReadLevel(*list, item));
+  engine.SetEncryptionLevel(*level);
   engine.SetAllowPrint(allows(u"bAllowPrint"));
   engine.SetAllowModify(allows(u"bAllowModify"));
   engine.SetAllowCopy(allows(u"bAllowCopy"));
