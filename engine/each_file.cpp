@@ -14,11 +14,10 @@ namespace {
 
 // A PDF may be finished in place, but no other source may make way for its own result.
 bool IsUsableDestination(const std::u16string& source, const std::u16string& destination) {
-  if (IsSameFile(source, destination)) {
+  if (!IsPdfSource(source) && IsSameFile(source, destination)) {
     return Fail(DRIVER_E_INVALID_ARG, "the destination is the source itself");
   }
-  return !IsFile(destination) || CanWrite(destination) ||
-         Fail(DRIVER_E_INVALID_ARG, "the destination cannot be written");
+  return IsWritableDestination(destination);
 }
 
 // All the work is done on a draft in the temporary folder. So the destination only ever holds its
@@ -35,7 +34,8 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
   }
   const ScopedPath draft(MakeTempFileName(u"Kbt", u".pdf"));
   if (is_pdf) {
-    if (!draft || !CopyPdfSource(job, source, draft.path())) {
+    if (!draft || !IsUsableDestination(source, destination) ||
+        !CopyPdfSource(job, source, draft.path())) {
       ReportFinishingFailure(job, destination);
       return false;
     }

@@ -38,6 +38,7 @@ enum class Message {
   kGrayUnavailable = 206,          // Title of the set.
   kMrcUnavailable = 207,           // Title of the set.
   kSecurityUnavailable = 208,      // Title of the set.
+  kTaggingUnavailable = 209,       // Title of the set.
 };
 
 }  // namespace ravelo

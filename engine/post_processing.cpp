@@ -11,7 +11,9 @@
 #include "pdf/host/tables.h"
 #include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/files.h"
+#include "platform/module.h"
 #include "platform/text.h"
+#include "ravelo/errors.h"
 
 namespace ravelo {
 namespace {
@@ -74,6 +76,10 @@ void ReportUnavailableSteps(const CBatchJob& job) {
     SetLastError(kInvalidParameter, "PDF/A allows no encryption");
     job.ReportFailureOnce(Message::kSecurityUnavailable);
   }
+  if (set.Tagging && !Module::Load(GetTaggingPluginPath()).Find<void>("AddTags")) {
+    SetLastError(kModuleNotFound, "this needs the host's tagging plug-in, which is not installed");
+    job.ReportFailureOnce(Message::kTaggingUnavailable);
+  }
 }
 
 int SavedVersion(const CBatchJob& job) {
@@ -110,11 +116,17 @@ void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destinat
   job.ReportFailure(Message::kFinishingFailed, {destination});
 }
 
+bool IsWritableDestination(const std::u16string& destination) {
+  return !IsFile(destination) || CanWrite(destination) ||
+         Fail(DRIVER_E_INVALID_ARG, "the destination cannot be written");
+}
+
 bool FinishResult(const CBatchJob& job, const std::u16string& draft,
                   const std::u16string& destination, PDDoc unsaved) {
   job.ReportJobMessage(Message::kFinishing, {destination});
+  // Replacing the file would take no notice of its being read-only.
   if (!CatchFailure([&] { return PostProcessPdf(job, draft, destination, unsaved); }) ||
-      !CopyFile(draft, destination)) {
+      !IsWritableDestination(destination) || !CopyFile(draft, destination)) {
     job.ReportFailure(Message::kFinishingFailed, {destination});
     return false;
   }

@@ -7,7 +7,7 @@
 namespace ravelo {
 
 // Says once for the job what its set asks for that no result can get: passes that need a missing
-// sibling module, and a password for PDF/A.
+// sibling module or plug-in, and a password for PDF/A.
 void ReportUnavailableSteps(const CBatchJob& job);
 
 // The version code of the job's results.
@@ -25,6 +25,9 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
 // Tells the host that a result could not be finished, before its finishing began. The last error
 // is the reason.
 void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destination);
+
+// False, with the last error set, when the destination holds an earlier file that is read-only.
+bool IsWritableDestination(const std::u16string& destination);
 
 // Post-processes a draft, puts it at its destination, and reports how that went. A failure leaves
 // the destination as it was.

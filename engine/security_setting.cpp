@@ -2,10 +2,12 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
 #include "environment/narrow_text.h"
+#include "pdf/document/save.h"
 #include "pdf/host/routines.h"
 #include "platform/list_files.h"
 
@@ -37,6 +39,20 @@ bool IsCutOff(const IniFile& list, std::u16string_view section) {
   return !list.EndsWithLineBreak() && EqualsIgnoreCase(list.LastSectionName(), section);
 }
 
+// The level in decimal digits, as the editor writes it, and one that the engine knows. An item that
+// names another comes from a damaged or hand-made file, and cannot be taken to mean the weakest.
+std::optional<int> ReadLevel(const IniFile& list, std::u16string_view item) {
+  const std::u16string text = list.GetString(item, kLevelKey);
+  constexpr size_t kLongestLevel = 4;
+  if (text.empty() || text.size() > kLongestLevel ||
+      !std::ranges::all_of(text, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
+    return std::nullopt;
+  }
+  const int level = ParseInt(text);
+  if (!IsEncryptionLevel(level)) return std::nullopt;
+  return level;
+}
+
 // 32 letters and digits from the system's random source, about 190 bits; nothing, with the last
 // error set, when the source fails.
 std::optional<std::string> RandomPassword() {
@@ -57,11 +73,16 @@ std::optional<std::string> RandomPassword() {
 }  // namespace
 
 bool AsksForProtection(const BatchSetData& set) {
-  return set.SecuritySection != 0 && set.PdfVersion >= kPdf13;
+  return set.Damaged != 0 || (set.SecuritySection != 0 && !IsPdfAVersion(set.PdfVersion));
 }
 
 std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   if (!AsksForProtection(set)) return Refuse(kInvalidParameter, "the set asks for no password");
+  if (set.Damaged != 0) {
+    return Refuse(kInvalidParameter, "the set \"" + WideToUtf8(FieldText(set.Title)) +
+                                         "\" was cut off or damaged in its setting-set file, so it "
+                                         "is not used");
+  }
   const std::u16string_view path = FieldText(set.SecurityIni);
   const std::optional<IniFile> list = LoadList(path);
   if (!list) return std::nullopt;
@@ -69,6 +90,9 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   const std::u16string item = ItemSection(set.SecuritySection);
   const std::string which =
       "the security item " + std::to_string(set.SecuritySection) + " of " + Quoted(path);
+  const std::u16string open = list->GetString(item, u"OpenPassword");
+  const std::u16string owner = list->GetString(item, u"OwnerPassword");
+  const std::optional<int> level = ReadLevel(*list, item);
   std::optional<std::string> fault;
   if (!HasItem(*list, set.SecuritySection)) {
     fault = which + " is gone";
@@ -76,19 +100,18 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
     fault = which + " ends in the middle of a line, as if the file was cut off";
   } else if (list->GetString(item, kLevelKey).empty()) {
     fault = which + " names no encryption level";
+  } else if (!level) {
+    fault = which + " names an encryption level that is none of 40, 128, 1280, 256 and 2560";
+  } else if (open.find(u'\0') != open.npos || owner.find(u'\0') != owner.npos) {
+    fault = which + " has a password with a NUL character in it";
   }
   if (fault) return Refuse(kFileNotFound, *fault);
 
-  const std::string open = WideToAnsi(list->GetString(item, u"OpenPassword"));
-  std::optional<std::string> owner = WideToAnsi(list->GetString(item, u"OwnerPassword"));
-  if (open.empty() && owner->empty()) owner = RandomPassword();
-  if (!owner) return std::nullopt;
-
   const auto allows = [&](std::u16string_view key) { return list->GetBool(item, key, true); };
   SecurityEngine engine;
-  engine.SetOpenPassword(open);
-  engine.SetOwnerPassword(*owner);
-  engine.SetEncryptionLevel(list->GetInt(item, kLevelKey, kRc4With40Bits));
+  engine.SetOpenPassword(WideToAnsi(open));
+  engine.SetOwnerPassword(WideToAnsi(owner));
+  engine.SetEncryptionLevel(*level);
   engine.SetAllowPrint(allows(u"bAllowPrint"));
   engine.SetAllowModify(allows(u"bAllowModify"));
   engine.SetAllowCopy(allows(u"bAllowCopy"));
@@ -98,6 +121,17 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   engine.SetAllowContentCopyAndExtraction(allows(u"bAllowContentCopyAndExtraction"));
   engine.SetChangesAllowed(list->GetInt(item, u"ChangesAllowed", SecurityEngine::kMostChanges));
   engine.SetPrintingAllowed(list->GetInt(item, u"PrintingAllowed", SecurityEngine::kFullPrinting));
+  if (engine.HasPassword()) return engine;
+
+  // What the editor never saves, and what an item that was cut off after its level looks like.
+  if (!engine.Restricts()) {
+    return Refuse(kFileNotFound, which +
+                                     " has neither a password nor a restriction, so it would "
+                                     "protect nothing");
+  }
+  const std::optional<std::string> random = RandomPassword();
+  if (!random) return std::nullopt;
+  engine.SetOwnerPassword(*random);
   return engine;
 }
 

@@ -10,16 +10,18 @@
 
 namespace ravelo {
 
-// A set asks for protection when it names a security item, unless it is for PDF/A, which forbids
-// encryption. A result of such a set is never delivered without it.
+// A set asks for protection when it names a security item, unless it is for one of the PDF/A
+// levels, which forbid encryption; a set that its loader found damaged may have asked, so it counts
+// as asking. A result of such a set is never delivered without it.
 bool AsksForProtection(const BatchSetData& set);
 
 // The item that the set asks for. Nothing, with the last error saying why, when the set asks for
-// none or when its item cannot be had whole: the list is missing, unreadable or cut off, or the
-// item is gone or names no level.
+// none, is damaged, or when its item cannot be had whole: the list is missing, unreadable or cut
+// off, or the item is gone, names no level or one that the engine does not know, has a password
+// with a NUL in it, or has neither a password nor a restriction, which would protect nothing.
 //
-// An item without either password gets a random owner password, which nobody learns, so that its
-// restrictions bind.
+// An item with restrictions and without either password gets a random owner password, which nobody
+// learns, so that its restrictions bind.
 std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set);
 
 // False, with the last error saying why, when the set asks for protection that cannot be had.

@@ -66,16 +66,19 @@ bool SetList::LoadSets() {
   std::vector<std::u16string> problems;
   // Before a new document-information file is named, which would write the file anew.
   const IniFile stored = IniFile::Load(ini_);
-  const auto is_last = [&](Text section) {
-    return EqualsIgnoreCase(section, stored.LastSectionName());
-  };
-  if (!stored.EndsWithLineBreak() && std::ranges::any_of(SetSections(stored), is_last)) {
-    problems.push_back(FormatText(
-        u"%s, set \"%s\": the file ends in the middle of a line, as if it was cut off, so the set "
-        u"may lack some of its settings",
-        {ini_, stored.GetString(stored.LastSectionName(), u"Title")}));
+  std::vector<std::u16string> damaged;
+  for (const std::u16string& section : SetSections(stored)) {
+    if (const std::optional<std::u16string> damage = FindDamage(stored, section)) {
+      problems.push_back(FormatText(u"%s, set \"%s\": %s, so the set is not used",
+                                    {ini_, stored.GetString(section, u"Title"), *damage}));
+      damaged.push_back(section);
+    }
   }
-  const IniFile ini = LoadWithDocumentInfoFiles(stored);
+  const auto is_damaged = [&](Text section) {
+    return std::ranges::any_of(damaged, [&](Text each) { return EqualsIgnoreCase(each, section); });
+  };
+  // Writing the file anew would give a cut line its line break, and the damage would be lost.
+  const IniFile ini = damaged.empty() ? LoadWithDocumentInfoFiles(stored) : stored;
   std::vector<std::unique_ptr<BatchSetData>> sets;
   for (const std::u16string& section : SetSections(ini)) {
     const auto refuse = [&](std::u16string_view key) {
@@ -83,7 +86,8 @@ bool SetList::LoadSets() {
           u"%s, set \"%s\": the path %s is longer than %d characters, so the set goes without it",
           {ini_, ini.GetString(section, u"Title"), key, IntToWString(kMaxPath - 1)}));
     };
-    const BatchSetData set = ReadSet(ini, section, refuse);
+    BatchSetData set = ReadSet(ini, section, refuse);
+    set.Damaged = is_damaged(section);
     sets.push_back(std::make_unique<BatchSetData>(set));
     KeepFilesOf(set);
   }

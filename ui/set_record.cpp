@@ -1,6 +1,7 @@
 #include "ui/set_record.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/last_error.h"
 #include "platform/list_files.h"
@@ -21,7 +22,110 @@ constexpr FlagKey kPassFlags[] = {{&BatchSetData::Tagging, u"MORROWPDF"},
                                   {&BatchSetData::Searchable, u"TELVORIASEARCHABLE"},
                                   {&BatchSetData::Grayscale, u"TELVORIAGRAYSCALE"}};
 
+// WriteSet writes every key of a set, in this order.
+constexpr std::u16string_view kWrittenKeys[] = {
+    u"Title",
+    u"PDF VERSION",
+    u"WMINI",
+    u"WMSECTION",
+    u"WMBKGROUND",
+    u"WMONFIRSTPG",
+    u"WMOPACITY",
+    u"SECURITYINI",
+    u"SECURITYSECTION",
+    u"FONTINI",
+    u"FONTSECTION",
+    u"COMPRESSIONINI",
+    u"COMPRESSIONSECTION",
+    u"MORROWPDF",
+    u"TELVORIAMRC",
+    u"TELVORIASEARCHABLE",
+    u"TELVORIAGRAYSCALE",
+    u"NotOptimizeForWebViewing",
+    u"UseDocumentInfo",
+    u"DocumentInfoIni",
+    u"WordSettingIni",
+};
+// The smallest hand-written sets hold a title and a version, just as the writer begins.
+constexpr size_t kKeysOfTheSmallestSets = 2;
+
+std::u16string_view KeyOf(std::u16string_view line) {
+  return Trim(line.substr(0, line.find(u'=')));
+}
+
+bool IsWrittenKey(std::u16string_view key) {
+  return std::ranges::any_of(kWrittenKeys,
+                             [&](std::u16string_view each) { return EqualsIgnoreCase(each, key); });
+}
+
+// How many keys the section holds when they are the writer's first ones in its order; nothing when
+// they are not. Keys that the writer does not know do not count, nor do the two that loading adds
+// to a set without a document-information file: a cut set may have got them before it was seen.
+std::optional<size_t> WrittenPrefix(const IniFile& ini, std::u16string_view section) {
+  std::vector<std::u16string> keys;
+  for (const std::u16string& line : ini.SectionLines(section)) {
+    if (const std::u16string_view key = KeyOf(line); IsWrittenKey(key)) keys.emplace_back(key);
+  }
+  constexpr std::u16string_view kAddedByLoading[] = {u"DocumentInfoIni", u"UseDocumentInfo"};
+  if (keys.size() >= std::size(kAddedByLoading) &&
+      std::ranges::equal(std::span(keys).last(std::size(kAddedByLoading)), kAddedByLoading,
+                         EqualsIgnoreCase)) {
+    keys.resize(keys.size() - std::size(kAddedByLoading));
+  }
+  if (keys.size() > std::size(kWrittenKeys) ||
+      !std::ranges::equal(keys, std::span(kWrittenKeys).first(keys.size()), EqualsIgnoreCase)) {
+    return std::nullopt;
+  }
+  return keys.size();
+}
+
+// Signs that the writer wrote the file and that it was cut: another set that the writer wrote
+// whole, or a set that the count promises and that is gone.
+bool LooksWritten(const IniFile& ini, std::u16string_view last) {
+  return std::ranges::any_of(CountedSections(ini, ItemCount(ini)), [&](const auto& section) {
+    return !ini.HasSection(section) || (!EqualsIgnoreCase(section, last) &&
+                                        WrittenPrefix(ini, section) == std::size(kWrittenKeys));
+  });
+}
+
+// A cut that falls on a line break leaves the writer's first keys, but not all of them.
+bool LooksCutOnALineBreak(const IniFile& ini, std::u16string_view section) {
+  const std::optional<size_t> keys = WrittenPrefix(ini, section);
+  if (!keys || *keys == std::size(kWrittenKeys)) return false;
+  return *keys == 0 || *keys > kKeysOfTheSmallestSets || LooksWritten(ini, section);
+}
+
+bool IsWholeNumber(std::u16string_view text) {
+  if (text.starts_with(u'-') || text.starts_with(u'+')) text.remove_prefix(1);
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+}
+
+// A list without an item is what the shipped sets have after Restore defaults, and no damage.
+std::optional<std::u16string> FindSecurityDamage(const IniFile& ini, std::u16string_view section) {
+  const bool has_list = !ini.GetString(section, kSecurityList.path_key).empty();
+  const std::u16string item = ini.GetString(section, kSecurityList.item_key);
+  if (!item.empty() && !IsWholeNumber(item)) return u"its SECURITYSECTION is no number";
+  if (!has_list && !item.empty() && ParseInt(item) != 0) {
+    return u"its SECURITYSECTION names an item, but SECURITYINI no list";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::u16string> FindDamage(const IniFile& ini, std::u16string_view section) {
+  if (EqualsIgnoreCase(ini.LastSectionName(), section)) {
+    if (!ini.EndsWithLineBreak()) {
+      return u"the file ends in the middle of a line, as if it was cut off";
+    }
+    if (LooksCutOnALineBreak(ini, section)) {
+      return u"it holds only the first of the keys that the dialog writes, as if the file was cut "
+             u"off";
+    }
+  }
+  return FindSecurityDamage(ini, section);
+}
 
 std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& list) {
   const IniFile file = IniFile::Load(FieldText(set.*list.path));
@@ -61,6 +165,11 @@ BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
 }
 
 void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set) {
+  // In one order whatever the section held before, so that a cut can be told. Comments and keys of
+  // others stay.
+  for (const std::u16string& line : ini.SectionLines(section)) {
+    if (IsWrittenKey(KeyOf(line))) ini.RemoveLine(section, line);
+  }
   const auto write_choice = [&](const ListKind& list) {
     ini.SetString(section, list.path_key, FieldText(set.*list.path));
     ini.SetInt(section, list.item_key, set.*list.item);

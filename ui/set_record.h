@@ -67,10 +67,16 @@ constexpr int kFullOpacity = 100;
 // The titles in that list of the set, in order. An item that was deleted has an empty one.
 std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& list);
 
+// Why the set in that section cannot be taken for what its user saved, as a phrase; nothing when it
+// can. Such a set was cut off, or its security choice is damaged, so a job must not use it.
+std::optional<std::u16string> FindDamage(const IniFile& ini, std::u16string_view section);
+
 // An item number that its list does not reach is read as 0, but for the lists whose loss a job must
 // report. A path that does not fit its field is left empty and passed to `on_too_long`.
 BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
                      const std::function<void(std::u16string_view key)>& on_too_long);
+// Writes every key of the set, always in one order, after the lines of the section that it does
+// not know.
 void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set);
 
 // A new set that shares the lists of `model`.

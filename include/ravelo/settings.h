@@ -44,12 +44,17 @@ typedef struct BatchSetData {
   uint8_t UseWordSetting;
   uint8_t OptimizeForWeb;
   uint8_t Grayscale;
+  /* Not 0 when the loader found the set cut off or damaged in its file, so that what it asks for,
+   * a password above all, cannot be told: a job fails every file of such a set. A record of the
+   * host's own has 0 here, as in padding. */
+  uint8_t Damaged;
 } BatchSetData;
 
 static_assert(offsetof(BatchSetData, WatermarkOpacity) == 1048, "fixed layout");
 static_assert(offsetof(BatchSetData, DocumentInfoIni) == 2632, "fixed layout");
 static_assert(offsetof(BatchSetData, WordSettingIni) == 3154, "fixed layout");
 static_assert(offsetof(BatchSetData, Grayscale) == 3676, "fixed layout");
+static_assert(offsetof(BatchSetData, Damaged) == 3677, "fixed layout");
 static_assert(sizeof(BatchSetData) == 3680, "fixed layout");
 
 /* The values of BatchJobSettings.Mode. */

@@ -48,10 +48,15 @@ bool SavePdfDocumentAs(PDDoc document, const std::u16string& path, bool optimize
   });
 }
 
+bool IsPdfAVersion(int code) { return code == kPdfA1b || (code >= kPdfA3u && code <= kPdfA2b); }
+
 bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimize_for_web,
                          int version) {
-  if (version == kPdfA1b || version == kPdfA1a) version = kPdf14;
-  if (version >= kPdfA3u && version <= kPdfA2b) version = kPdf17;
+  if (version >= kPdfA3u && version <= kPdfA2b) {
+    version = kPdf17;
+  } else if (version < kPdf13 || version > kPdf20) {
+    version = kPdf14;
+  }
   return SavePdfDocumentAs(document, path, optimize_for_web, version);
 }
 

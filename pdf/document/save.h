@@ -16,7 +16,13 @@ bool SavePdfDocument(PDDoc document);
 bool SavePdfDocumentAs(PDDoc document, const std::u16string& path, bool optimize_for_web,
                        int version, bool must_not_exist = false);
 
-// The same for any version code: a PDF/A code stands for the version that it is based on.
+// The codes of the PDF/A levels that a set offers. The dialog shows any other code that is no
+// version (kPdfA1a, those below kPdfA3u, those above kPdf20) as PDF 1.4, and the driver takes it
+// so.
+bool IsPdfAVersion(int code);
+
+// The same for any version code: a PDF/A code stands for the version that it is based on, and a
+// code that is no version for PDF 1.4.
 bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimize_for_web,
                          int version);
 

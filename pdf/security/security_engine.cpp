@@ -22,6 +22,9 @@ constexpr Cipher kHigherLevels[] = {
 };
 constexpr Cipher kLowestLevel = {kRc4With40Bits, 5, 2, 0};
 
+// PDF 2.0 gives screen readers access whatever a document says, and so do the revisions of AES-256.
+constexpr int kLevelsThatRefuseScreenReaders[] = {kRc4With128Bits, kAesWith128Bits};
+
 // By the value of "changes allowed".
 constexpr uint32_t kChanges[] = {0, kAllowAssemble, kAllowFillForms,
                                  kAllowFillForms | kAllowAnnotate,
@@ -35,6 +38,21 @@ bool GetOwnerAccess(PDDoc document, const char* password) {
 }
 
 }  // namespace
+
+bool IsEncryptionLevel(int level) {
+  return level == kLowestLevel.level || std::ranges::count(kHigherLevels, level, &Cipher::level);
+}
+
+bool SecurityEngine::Restricts() const {
+  if (level_ == kRc4With40Bits) {
+    return !allow_print_ || !allow_modify_ || !allow_copy_ || !allow_annotate_;
+  }
+  if (std::ranges::count(kHigherLevels, level_, &Cipher::level) == 0) return false;
+  const bool refuses_screen_readers =
+      !allow_accessibility_ && std::ranges::count(kLevelsThatRefuseScreenReaders, level_) != 0;
+  return !allow_extraction_ || changes_allowed_ != kMostChanges || printing_allowed_ == 0 ||
+         printing_allowed_ == 1 || refuses_screen_readers;
+}
 
 uint32_t SecurityEngine::PermissionsAt40Bits() const {
   constexpr uint32_t kEverything = 0xFFFFFFFC;

@@ -18,6 +18,8 @@ enum EncryptionLevel {
   kAesWith256BitsRevision6 = 2560,
 };
 
+bool IsEncryptionLevel(int level);
+
 // The security that a document is to get.
 class SecurityEngine {
  public:
@@ -25,10 +27,9 @@ class SecurityEngine {
   static constexpr int kMostChanges = 4;
   static constexpr int kFullPrinting = 2;
 
-  void SetOpenPassword(std::string_view text) { open_password_ = CutText(text, kLongestPassword); }
-  void SetOwnerPassword(std::string_view text) {
-    owner_password_ = CutText(text, kLongestPassword);
-  }
+  // A password ends at its first NUL, as it does where it is written.
+  void SetOpenPassword(std::string_view text) { open_password_ = AsPassword(text); }
+  void SetOwnerPassword(std::string_view text) { owner_password_ = AsPassword(text); }
   void SetEncryptionLevel(int level) { level_ = level; }
 
   // These count at 40 bits.
@@ -45,10 +46,18 @@ class SecurityEngine {
   // 0 none, 1 low resolution, 2 full.
   void SetPrintingAllowed(int printing) { printing_allowed_ = printing; }
 
+  // Whether the permissions keep any reader from anything, at this level.
+  bool Restricts() const;
+  bool HasPassword() const { return !open_password_.empty() || !owner_password_.empty(); }
+
   // Failure sets the last error.
   bool ApplySecurity(PDDoc document) const;
 
  private:
+  static std::string AsPassword(std::string_view text) {
+    return std::string(CutText(text.substr(0, text.find('\0')), kLongestPassword));
+  }
+
   uint32_t PermissionsAt40Bits() const;
   uint32_t PermissionsAtHigherLevels() const;
 

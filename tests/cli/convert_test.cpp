@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -95,6 +97,39 @@ TEST_F(Command, AResultOnALinkReplacesTheFileThatItLeadsTo) {
   EXPECT_FALSE(fs::is_symlink("nowhere.pdf"));
   EXPECT_EQ(PdfText("nowhere.pdf", 2), "b");
   EXPECT_FALSE(fs::exists("gone.pdf"));
+}
+
+// Replacing a file takes no notice of its being read-only, so the job must.
+TEST_F(Command, AReadOnlyEarlierResultStaysWhateverTheKindOfSource) {
+  constexpr uid_t kNobody = 65534;
+  constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const char* kEarlier[] = {"out/a.pdf", "out/b.pdf"};
+  Write("b.txt", "words");
+  for (const char* earlier : kEarlier) Write(earlier, "old");
+  std::vector<std::string> command = {kRaveloCommand, "convert", "a.pdf",      "b.txt",
+                                      "-o",           "out",     "--overwrite"};
+  // Nothing is read-only for root, so the command runs as nobody, whose the earlier files are.
+  if (geteuid() == 0) {
+    const fs::path sandbox = fs::current_path().parent_path();
+    fs::permissions(sandbox, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(sandbox)) {
+      if (!entry.is_symlink()) fs::permissions(entry, fs::perms::all);
+    }
+    for (const char* earlier : kEarlier) ASSERT_EQ(chown(earlier, kNobody, kNobody), 0);
+    command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
+                                     "--regid=" + std::to_string(kNobody), "--clear-groups"});
+  }
+  for (const char* earlier : kEarlier) fs::permissions(earlier, kReadOnly);
+  const Outcome outcome = RunProgram(command);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr("ravelo: a.pdf: the destination cannot be written\n"),
+                                 HasSubstr("ravelo: b.txt: the destination cannot be written\n")));
+  EXPECT_EQ(outcome.out, "");
+  for (const char* earlier : kEarlier) {
+    EXPECT_EQ(Read(earlier), "old");
+    EXPECT_EQ(fs::status(earlier).permissions(), kReadOnly);
+  }
 }
 
 TEST_F(Command, EachBadSourceIsNamedWithItsReasonAndTheOthersGoOn) {

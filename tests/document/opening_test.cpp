@@ -10,6 +10,9 @@
 namespace ravelo::test {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
 class Opening : public Hosted {
  protected:
   Opening() {
@@ -40,6 +43,27 @@ TEST_F(Opening, WithoutOwnerRightsTheSecurityStays) {
   EXPECT_FALSE(IsSoundPdf("copy.pdf"));
   EXPECT_TRUE(IsSoundPdf("copy.pdf", "user"));
   EXPECT_TRUE(RemoveSecurity(document.get(), "owner"));
+}
+
+// Jobs refuse such settings; the engine keeps its own rule for its other callers.
+TEST_F(Opening, TheEngineTakesAnUnknownLevelForFortyBitsAndAPasswordUpToItsNul) {
+  PdfOpenParams params;
+  const PdfDocument document = OpenPdfDocument(u"plain.pdf", params);
+  ASSERT_TRUE(document);
+  SecurityEngine engine;
+  engine.SetEncryptionLevel(7);
+  engine.SetAllowPrint(false);
+  engine.SetOpenPassword(std::string("ab\0cdefgh", 8));
+  engine.SetOwnerPassword(std::string("\0owner", 6));
+  EXPECT_TRUE(engine.HasPassword());
+  EXPECT_FALSE(engine.Restricts());
+  ASSERT_TRUE(engine.ApplySecurity(document.get()));
+  ASSERT_TRUE(SavePdfDocumentAs(document.get(), u"copy.pdf", false, 0));
+  EXPECT_FALSE(IsSoundPdf("copy.pdf"));
+  EXPECT_TRUE(IsSoundPdf("copy.pdf", "ab"));
+  const std::string shown =
+      RunProgram({"qpdf", "--password=ab", "--show-encryption", "copy.pdf"}).out;
+  EXPECT_THAT(shown, AllOf(HasSubstr("R = 2"), HasSubstr("P = -4\n")));
 }
 
 TEST_F(Opening, EachFailureHasItsCode) {

@@ -25,9 +25,9 @@ std::vector<std::string> OnePage(const std::string& catalog_entries = "") {
 }
 
 TEST_F(Saving, EachVersionCodeHasItsHeaderAndObjectStreamsFromOnePointFive) {
-  const std::pair<int, std::string> cases[] = {{0, "1.3"}, {1, "1.4"},  {2, "1.5"},
-                                               {3, "1.6"}, {4, "1.7"},  {5, "2.0"},
-                                               {6, "1.3"}, {-1, "1.4"}, {-4, "1.7"}};
+  const std::pair<int, std::string> cases[] = {{0, "1.3"},  {1, "1.4"},  {2, "1.5"}, {3, "1.6"},
+                                               {4, "1.7"},  {5, "2.0"},  {6, "1.4"}, {-1, "1.4"},
+                                               {-4, "1.7"}, {-2, "1.4"}, {-7, "1.4"}};
   for (const auto& [code, version] : cases) {
     SCOPED_TRACE(code);
     ASSERT_EQ(Convert(fmt::format("PDF VERSION={}", code)).status, 0);

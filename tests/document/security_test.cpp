@@ -8,6 +8,7 @@ namespace {
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using namespace std::string_literals;
 
 class Security : public Converting {
  protected:
@@ -33,8 +34,11 @@ TEST_F(Security, EveryLevelGoesBothWaysWithPasswordsThatAreNotAscii) {
     int level;
     const char* revision;
     const char* header;
-  } cases[] = {{40, "R = 2", "%PDF-1.3"},  {128, "R = 3", "%PDF-1.4"},  {1280, "R = 4", "%PDF-1.6"},
-               {256, "R = 5", "%PDF-1.7"}, {2560, "R = 6", "%PDF-1.7"}, {7, "R = 2", "%PDF-1.3"}};
+  } cases[] = {{40, "R = 2", "%PDF-1.3"},
+               {128, "R = 3", "%PDF-1.4"},
+               {1280, "R = 4", "%PDF-1.6"},
+               {256, "R = 5", "%PDF-1.7"},
+               {2560, "R = 6", "%PDF-1.7"}};
   for (const auto& each : cases) {
     SCOPED_TRACE(each.level);
     ASSERT_EQ(Protect(fmt::format("EncryptionLevel={}\nOpenPassword=grün\nOwnerPassword=пароль",
@@ -59,7 +63,6 @@ TEST_F(Security, TheSwitchesOfALevelMakeItsPermissionWord) {
       {"EncryptionLevel=40\nbAllowPrint=0", 0xFFFFFFF8},
       {"EncryptionLevel=40\nbAllowPrint=0\nbAllowModify=0\nbAllowCopy=0\nbAllowAnnotate=0",
        0xFFFFFFC0},
-      {"EncryptionLevel=0\nbAllowPrint=0", 0xFFFFFFFC},
       {"EncryptionLevel=256\nbAllowPrint=0", 0xFFFFFBFC},
       {"EncryptionLevel=128\nChangesAllowed=0\nPrintingAllowed=0", 0xFFFFF2D0},
       {"EncryptionLevel=1280\nChangesAllowed=1\nPrintingAllowed=1", 0xFFFFF6D4},
@@ -128,6 +131,47 @@ TEST_F(Security, PdfAIsNeverEncryptedAndSaysSo) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_THAT(outcome.err, HasSubstr("without a password: PDF/A allows no encryption"));
   EXPECT_TRUE(IsSoundPdf(kResult));
+}
+
+// The dialog shows them as PDF 1.4, and offers the security list with them.
+TEST_F(Security, AVersionCodeThatIsNoPdfALevelIsProtected) {
+  for (const int version : {-2, -7, -100, 6}) {
+    SCOPED_TRACE(version);
+    const Outcome outcome = Protect("OpenPassword=user\nEncryptionLevel=2560", version);
+    EXPECT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, Not(HasSubstr("PDF/A")));
+    EXPECT_FALSE(IsSoundPdf(kResult));
+    EXPECT_THAT(Encryption("user"), HasSubstr("R = 6"));
+  }
+}
+
+// What the editor never writes: each comes from a damaged or hand-made list, and would give a
+// result that is less protected than the item says.
+TEST_F(Security, AnItemThatWouldProtectLessThanItSaysFailsEveryFile) {
+  const std::string kLimits = "\nbAllowPrint=0\nbAllowModify=0\nbAllowCopy=0\nPrintingAllowed=0";
+  const std::pair<std::string, const char*> cases[] = {
+      {"EncryptionLevel=2560", "neither a password nor a restriction"},
+      {"EncryptionLevel=40\nPrintingAllowed=0\nChangesAllowed=0", "neither a password"},
+      {"EncryptionLevel=2560\nbAllowPrint=0\nbAllowContentAccessForVisuallyImpaired=0",
+       "neither a password"},
+      {"EncryptionLevel=7" + kLimits, "none of 40, 128, 1280, 256 and 2560"},
+      {"EncryptionLevel=2561" + kLimits, "none of 40"},
+      {"EncryptionLevel=-1" + kLimits, "none of 40"},
+      {"EncryptionLevel=0" + kLimits, "none of 40"},
+      {"EncryptionLevel=AES-256" + kLimits, "none of 40"},
+      {"EncryptionLevel=0x500" + kLimits, "none of 40"},
+      {"EncryptionLevel=2560abc" + kLimits, "none of 40"},
+      {"EncryptionLevel=2560\nOpenPassword=\0secret"s, "NUL character"},
+      {"EncryptionLevel=2560\nOpenPassword=ab\0cdefgh"s, "NUL character"},
+      {"EncryptionLevel=40\nOwnerPassword=\0x\nOpenPassword=u"s, "NUL character"},
+  };
+  for (const auto& [keys, reason] : cases) {
+    SCOPED_TRACE(keys);
+    const Outcome outcome = Protect(keys, 4);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, AllOf(HasSubstr("ravelo: in.pdf: "), HasSubstr(reason)));
+    EXPECT_FALSE(Exists(kResult));
+  }
 }
 
 // Each list, once the job has read the set, as a script would leave it: moved, emptied, cut off.

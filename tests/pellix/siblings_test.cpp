@@ -12,6 +12,7 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr char kRecordingModule[] = RAVELO_RECORDING_MODULE;
 constexpr char kModuleWithoutEntryPoints[] = RAVELO_BUILD_FOLDER "/lib/ravelo/TumoDirectRes.ENU";
@@ -70,7 +71,8 @@ TEST_F(Siblings, MissingEntryPointsCountAsFailedConversions) {
   const Outcome outcome = Run({"a.pdf", "b.ps"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.err, AllOf(HasSubstr("b.ps: Pellix does not offer"),
-                                 HasSubstr("keeps its colours: Pellix does not offer")));
+                                 HasSubstr("keeps its colours: Pellix does not offer"),
+                                 HasSubstr("go untagged: this needs the host's tagging plug-in")));
   EXPECT_THAT(List("out"), ElementsAre("a.pdf"));
   EXPECT_EQ(PdfText("out/a.pdf"), "Words");
 }
@@ -127,13 +129,27 @@ TEST_F(Siblings, StationaryRunsWhenOneOfTheDriversSwitchesIsOne) {
 }
 
 TEST_F(Siblings, TheResultIsWhatTheTaggingPluginLeaves) {
+  WriteSet("MORROWPDF=1");
+  Write("a2.pdf", SamplePdf({"Words"}));
+  const Outcome without = Run({"a.pdf", "a2.pdf"});
+  EXPECT_EQ(without.status, 0);
+  const std::string kUntagged =
+      "set \"Test\" go untagged: this needs the host's tagging plug-in, which is not installed";
+  EXPECT_THAT(without.err, HasSubstr(kUntagged));
+  EXPECT_EQ(without.err.find("untagged", without.err.find("untagged") + 1), std::string::npos)
+      << "once for the job";
+  EXPECT_THAT(List("out"), ElementsAre("a.pdf", "a2.pdf"));
+
   Install(kRecordingModule, "Plug-ins/Morrow.kvx");
   Write("tagged.pdf", SamplePdf({"Tagged"}));
+  WriteSet("");
   Run({"a.pdf"});
   EXPECT_EQ(Read("calls.log"), "");
 
   WriteSet("MORROWPDF=1");
-  EXPECT_EQ(Run({"a.pdf"}).status, 0);
+  const Outcome with = Run({"a.pdf"});
+  EXPECT_EQ(with.status, 0);
+  EXPECT_THAT(with.err, Not(HasSubstr("untagged")));
   EXPECT_EQ(Read("calls.log"), "AddTags core %PDF ''\n");
   EXPECT_EQ(PdfText("out/a.pdf"), "Tagged");
 

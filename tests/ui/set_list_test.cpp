@@ -102,17 +102,115 @@ TEST_F(SetListTest, RefusesAnOverlongPathAloneAndSurvivesAWildCount) {
   EXPECT_LT(sets_.count(), 100);
 }
 
-TEST_F(SetListTest, SaysWhenASetWasCutOff) {
-  const std::string file = "[General]\nCount=1\n" + SetSection(1, "Title=Cut\nSECURITYSECTION=1");
-  WriteSettings(file.substr(0, file.size() - 5));
-  ASSERT_TRUE(sets_.LoadSets());
-  ASSERT_EQ(sets_.problems().size(), 1);
-  EXPECT_THAT(WideToUtf8(sets_.problems()[0]),
-              HasSubstr("set \"Cut\": the file ends in the middle"));
+TEST_F(SetListTest, ASetThatWasCutOffOrDamagedIsMarkedAndTheFileLeftAlone) {
+  const std::string whole =
+      "[General]\nCount=1\n[Control 1]\nTitle=Cut\nPDF VERSION=4\nWMINI=\n"
+      "WMSECTION=0\nWMBKGROUND=0\nWMONFIRSTPG=0\nWMOPACITY=100\n"
+      "SECURITYINI=/s.ini\nSECURITYSECTION=1\n";
+  const std::string plain = SetSection(1, "Title=Plain");
+  const std::pair<std::string, const char*> cases[] = {
+      {whole.substr(0, whole.size() - 3), "ends in the middle of a line"},
+      {whole.substr(0, whole.find("WMONFIRSTPG")), "only the first of the keys"},
+      {whole.substr(0, whole.find("SECURITYSECTION")), "only the first of the keys"},
+      {whole.substr(0, whole.find("SECURITYINI")), "only the first of the keys"},
+      {whole.substr(0, whole.find("SECURITYSECTION")) +
+           "DocumentInfoIni=/d.ini\nUseDocumentInfo=0\n",
+       "only the first of the keys"},
+      {"[General]\nCount=1\n[Control 1]\n", "only the first of the keys"},
+      {"[General]\nCount=2\n" + plain + "[Control 2]\nTitle=Cut\nSECURITYSECTION=x\n",
+       "SECURITYSECTION is no number"},
+      {"[General]\nCount=2\n[Control 2]\nTitle=Cut\nSECURITYSECTION=1\n" + plain,
+       "SECURITYSECTION names an item, but SECURITYINI no list"},
+  };
+  for (const auto& [file, reason] : cases) {
+    SCOPED_TRACE(file);
+    Load(file);
+    ASSERT_EQ(sets_.problems().size(), 1);
+    EXPECT_THAT(WideToUtf8(sets_.problems()[0]),
+                ::testing::AllOf(HasSubstr("Sets.ini, set \""), HasSubstr(reason),
+                                 HasSubstr("so the set is not used")));
+    for (int index = 0; index < sets_.count(); ++index) {
+      const BatchSetData& set = *sets_.GetSet(index);
+      EXPECT_EQ(set.Damaged, FieldText(set.Title) != u"Plain");
+    }
+    EXPECT_EQ(Read("user/Sets.ini"), file) << "no line break mends the cut";
+  }
+}
 
-  WriteSettings(file);
-  ASSERT_TRUE(sets_.LoadSets());
-  EXPECT_TRUE(sets_.problems().empty());
+// As they stand in the shipped file, after Restore defaults and in the tests.
+TEST_F(SetListTest, HandWrittenSetsThatLeaveKeysOutAreSound) {
+  const std::string cases[] = {
+      "[General]\nCount=1\n[Control 1]\nTitle=Small\n",
+      "[General]\nCount=1\n[Control 1]\nTitle=Small\nPDF VERSION=2\n",
+      "[General]\nCount=1\n[Control 1]\nTitle=Shipped\nPDF VERSION=4\nWMOPACITY=100\n"
+      "FONTSECTION=1\nCOMPRESSIONSECTION=1\nWMINI=/w.ini\nSECURITYINI=/s.ini\n",
+      "[General]\nCount=1\n[Control 1]\nSECURITYINI=/s.ini\nSECURITYSECTION=1\nTitle=Mine\n",
+      "[General]\nCount=2\n" + SetSection(1, "Title=One") + SetSection(2, "Title=Two"),
+  };
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    Load(file);
+    EXPECT_THAT(sets_.problems(), IsEmpty());
+    for (int index = 0; index < sets_.count(); ++index) EXPECT_EQ(sets_.GetSet(index)->Damaged, 0);
+  }
+}
+
+// ASCII text as UTF-16LE, or as it is.
+std::string Encoded(bool utf16, const std::string& text) {
+  if (!utf16) return text;
+  std::string bytes;
+  for (const char each : text) bytes += {each, '\0'};
+  return bytes;
+}
+
+// Every byte offset of a file that the dialog wrote, in either encoding: the set that names a
+// password is gone, damaged, or keeps its password.
+TEST_F(SetListTest, NoCutOfAWrittenFileLosesTheSecurityOfItsLastSet) {
+  const std::string kUtf16Mark = "\xFF\xFE";
+  for (const bool two_sets : {true, false}) {
+    for (const bool utf16 : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "two sets " << two_sets << ", UTF-16 " << utf16);
+      Load((utf16 ? kUtf16Mark : "") +
+           Encoded(utf16, "[General]\r\nCount=1\r\n" + SetSection(1, "Title=Plain")));
+      sets_.AddSet(u"Secret");
+      BatchSetData& secret = *sets_.GetSet(1);
+      secret.SecuritySection = 1;
+      secret.PdfVersion = kPdf17;
+      if (!two_sets) sets_.DeleteSet(0);
+      ASSERT_TRUE(sets_.SaveSets());
+      const std::string file = Read("user/Sets.ini");
+      ASSERT_EQ(file.starts_with(kUtf16Mark), utf16);
+
+      std::vector<size_t> open_cuts;
+      for (size_t size = 0; size <= file.size(); ++size) {
+        Write("user/Sets.ini", file.substr(0, size));
+        ASSERT_TRUE(sets_.LoadSets());
+        // Those that the loader gave the sets of shorter cuts.
+        for (int number = 3; fs::remove("user/Document" + std::to_string(number) + ".ini");) {
+          ++number;
+        }
+        for (int index = 0; index < sets_.count(); ++index) {
+          const BatchSetData& set = *sets_.GetSet(index);
+          if (FieldText(set.Title) != u"Secret" || set.Damaged) continue;
+          if (set.SecuritySection != 1 ||
+              FieldText(set.SecurityIni) != Wide("user/SecurityControls.ini")) {
+            open_cuts.push_back(size);
+          }
+        }
+      }
+      // A cut that leaves a title, or a title and a version, reads like the smallest sets written
+      // by hand, unless another set shows that the dialog wrote the file.
+      const auto after = [&](const std::string& line) {
+        const std::string bytes = Encoded(utf16, line);
+        return file.find(bytes) + bytes.size();
+      };
+      if (two_sets) {
+        EXPECT_THAT(open_cuts, IsEmpty());
+      } else {
+        EXPECT_THAT(open_cuts, ElementsAre(after("Title=Secret\r\n"), after("PDF VERSION=4\r\n")));
+      }
+    }
+  }
 }
 
 TEST_F(SetListTest, ThreadsThatLoadOneNewFileAgree) {
