@@ -117,7 +117,19 @@ std::string SubcommandList(const CLI::App& app) {
 std::string Complaint(const CLI::App& app, const CLI::Error& error) {
   const std::vector<std::string> unused = app.remaining(true);
   if (unused.empty()) {
-    if (!app.get_subcommands().empty()) return error.what();
+    const auto chosen = app.get_subcommands();
+    // CLI11 names the sources by their placeholder, as if it were a file.
+    if (!chosen.empty() && std::string_view(error.what()).starts_with("FILE")) {
+      const bool joining = dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr ||
+                           chosen.front()->get_name() != "convert";
+      return chosen.front()->get_name() +
+             (joining ? ": two or more sources are needed" : ": a source is needed");
+    }
+    const std::string_view what = error.what();
+    if (what.starts_with('-') && dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+      return std::string(what.substr(0, what.find(':'))) + ": a value is needed";
+    }
+    if (!chosen.empty()) return error.what();
     return "a subcommand is required; " + SubcommandList(app);
   }
   const std::string& word = unused.front();

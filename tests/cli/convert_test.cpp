@@ -233,6 +233,11 @@ TEST_F(Command, WrongUsageIsStatusTwo) {
        "--?[2J: no such option\nRun with --help for more information.\n"},
       {{"sets", "extra"},
        "extra: an argument that was not expected\nRun with --help for more information.\n"},
+      {{"convert"}, "convert: a source is needed\nRun with --help for more information.\n"},
+      {{"combine", "a.pdf", "-o", "out.pdf"},
+       "combine: two or more sources are needed\nRun with --help for more information.\n"},
+      {{"convert", "a.pdf", "-o"},
+       "--output: a value is needed\nRun with --help for more information.\n"},
   };
   for (const auto& [arguments, complaint] : complaints) {
     const Outcome outcome = Ravelo(arguments);
