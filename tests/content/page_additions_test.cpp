@@ -1,8 +1,11 @@
 #include <fmt/core.h>
 
+#include <numeric>
+
 #include "platform/text.h"
 #include "tests/content/drawing.h"
 #include "tests/support/hosted.h"
+#include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
 
 namespace ravelo::test {
@@ -58,6 +61,55 @@ TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
     EXPECT_EQ(picture.At(110, 170), kBlack);
     EXPECT_EQ(picture.At(150, 170), kWhite);
   }
+}
+
+// Readers take an array, a dictionary or an inline image's dictionary to run on through what
+// follows, and the strictest does so across streams; Ghostscript and poppler judge.
+TEST_F(PageAdditions, FollowAPageThatEndsWithinAnyToken) {
+  const std::string content =
+      "q BT /F1 9 Tf 9 150 Td (a\\) (b) \\\\) Tj <48 69> Tj [(c) -9.5 <64>] TJ ET\n"
+      "/P << /MCID 0 /A [1 [/N#20a true] << /B (x]) /C <</D <7>>> >>] 1 /E >> BDC EMC\n"
+      "% a comment (\n"
+      "BI /W 2 /H 1 /BPC 8 /CS /G /DP << /K 1 >> ID \x01\xFE EI 0 0 9 9 re f Q\n";
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (size_t cut = 0; cut <= content.size(); ++cut) {
+    objects.push_back(StreamObject(content.substr(0, cut)));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
+    kids += fmt::format("{} 0 R ", objects.size());
+  }
+  objects[1] = fmt::format(
+      "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] /Resources << /Font << /F1 "
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+      content.size() + 1, kids);
+  const PdfDocument document = Open("in.pdf", PdfOfObjects(objects));
+  const HostPdeObject text = NewText(document.get(), {u"Stamp"});
+  const CosObject form = FormOf(document.get(), text.get());
+  for (size_t page = 0; page <= content.size(); ++page) {
+    Place(document.get(), page, kPDEAfterLast, form, Shift(9, 50));
+  }
+  Save(document.get(), "out.pdf");
+
+  std::vector<size_t> every_cut(content.size() + 1);
+  std::iota(every_cut.begin(), every_cut.end(), 0);
+  std::vector<size_t> poppler_cuts, ghostscript_cuts;
+  const std::string poppler = RunProgram({"pdftotext", "-q", "out.pdf", "-"}).out;
+  RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=txtwrite", "-o",
+              "page-%d.txt", "out.pdf"});
+  size_t page_start = 0;
+  for (const size_t cut : every_cut) {
+    const size_t page_end = std::min(poppler.find('\f', page_start), poppler.size());
+    if (poppler.substr(page_start, page_end - page_start).find("Stamp") != poppler.npos) {
+      poppler_cuts.push_back(cut);
+    }
+    page_start = page_end + 1;
+    if (Read(fmt::format("page-{}.txt", cut + 1)).find("Stamp") != std::string::npos) {
+      ghostscript_cuts.push_back(cut);
+    }
+  }
+  EXPECT_EQ(poppler_cuts, every_cut);
+  EXPECT_EQ(ghostscript_cuts, every_cut);
 }
 
 TEST_F(PageAdditions, TakeAClipAndAnOpacity) {

@@ -98,6 +98,10 @@ const PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
       enclosure.streams = {NewCompactStream(document_, content.bytes)};
     }
   }
+  // An inline image that is still open takes data up to the end of the stream it stands in.
+  if (!survey.token_closers.empty()) {
+    enclosure.streams.push_back(SharedStream(survey.token_closers));
+  }
   return enclosures_[spelling] = std::move(enclosure);
 }
 

@@ -34,7 +34,7 @@ class PageAdditions : public DocumentPart {
 
   // What a survey found, for all pages that share the contents.
   struct Enclosure {
-    Objects streams;  // With no Q too many.
+    Objects streams;  // With no Q too many, and a stream of their own that ends open tokens.
     std::string closers;
     std::optional<NameSet> names;  // None when they are not all known.
   };

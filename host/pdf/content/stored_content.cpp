@@ -91,7 +91,7 @@ StoredContent::Drawing StoredContent::Edited() {
   }
   const Survey survey(operations);
   survey.DropSurplusRestores(operations);
-  return {operations + survey.closers,
+  return {operations + survey.token_closers + survey.closers,
           document_.Part<UsedResources>().Select(resources_, survey.names), Get(holder_, "/Group")};
 }
 
