@@ -28,6 +28,28 @@ CosObject Square(PDDoc document) {
                                     {"BBox", cos.NewArray({zero, zero, side, side})}}));
 }
 
+// Pages of 200 by 200 points that share their resources, with other objects between them.
+struct Pages {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  int count = 0;
+
+  void Add(const std::string& content) {
+    objects.push_back(StreamObject(content));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
+    kids += fmt::format("{} 0 R ", objects.size());
+    ++count;
+  }
+
+  std::string Pdf(const std::string& resources) {
+    objects[1] = fmt::format(
+        "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] /Resources << {} >> >>",
+        count, kids, resources);
+    return PdfOfObjects(objects);
+  }
+};
+
 TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
   // Each paints the lower left quarter blue.
   const std::string blue = "0 0 1 rg .5 0 0 .5 0 0 cm ";
@@ -71,19 +93,11 @@ TEST_F(PageAdditions, FollowAPageThatEndsWithinAnyToken) {
       "/P << /MCID 0 /A [1 [/N#20a true] << /B (x]) /C <</D <7>>> >>] 1 /E >> BDC EMC\n"
       "% a comment (\n"
       "BI /W 2 /H 1 /BPC 8 /CS /G /DP << /K 1 >> ID \x01\xFE EI 0 0 9 9 re f Q\n";
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-  std::string kids;
-  for (size_t cut = 0; cut <= content.size(); ++cut) {
-    objects.push_back(StreamObject(content.substr(0, cut)));
-    objects.push_back(
-        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
-    kids += fmt::format("{} 0 R ", objects.size());
-  }
-  objects[1] = fmt::format(
-      "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] /Resources << /Font << /F1 "
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
-      content.size() + 1, kids);
-  const PdfDocument document = Open("in.pdf", PdfOfObjects(objects));
+  Pages pages;
+  for (size_t cut = 0; cut <= content.size(); ++cut) pages.Add(content.substr(0, cut));
+  const PdfDocument document =
+      Open("in.pdf",
+           pages.Pdf("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"));
   const HostPdeObject text = NewText(document.get(), {u"Stamp"});
   const CosObject form = FormOf(document.get(), text.get());
   for (size_t page = 0; page <= content.size(); ++page) {
@@ -164,26 +178,20 @@ TEST_F(PageAdditions, CanBeTakenAwayWithoutATrace) {
 
 TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
   constexpr int kPages = 300;
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-  std::string kids;
+  Pages pages;
   std::string fonts;
   std::string forms;
   for (int i = 0; i < kPages; ++i) {
-    objects.push_back(StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
-                                   "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
-                                   "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
-    forms += fmt::format("/RvX{} {} 0 R ", i, objects.size());
+    pages.objects.push_back(
+        StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
+                     "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
+                     "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    forms += fmt::format("/RvX{} {} 0 R ", i, pages.objects.size());
     fonts += fmt::format("/F{} << /Subtype /Type1 /BaseFont /Courier >> ", i);
-    objects.push_back(StreamObject(fmt::format("/Rv#58{} Do", i)));
-    objects.push_back(
-        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
-    kids += fmt::format("{} 0 R ", objects.size());
+    pages.Add(fmt::format("/Rv#58{} Do", i));
   }
-  objects[1] = fmt::format(
-      "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] "
-      "/Resources << /Font << {} >> /XObject << {} >> >> >>",
-      kPages, kids, fonts, forms);
-  const PdfDocument document = Open("in.pdf", PdfOfObjects(objects));
+  const PdfDocument document =
+      Open("in.pdf", pages.Pdf(fmt::format("/Font << {} >> /XObject << {} >>", fonts, forms)));
   for (int i = 0; i < kPages - 1; ++i) {
     const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(i)});
     Place(document.get(), i, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));
