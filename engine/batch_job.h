@@ -12,6 +12,7 @@
 #include "engine/messages.h"
 #include "engine/welkin_event.h"
 #include "pdf/document/open.h"
+#include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/last_error.h"
 #include "printing/driver_converter.h"
 #include "ravelo/batch.h"
@@ -112,6 +113,8 @@ class CBatchJob : public BatchJob {
   std::vector<std::u16string> sources;
   std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
   bool had_error = false;
+  // What the current run found of its watermarks' sources; it grows as results are finished.
+  mutable WatermarkSources watermark_sources;
 
   // A run holds a reference of its own, so a job may be destroyed from any of its callbacks.
   struct Life {

@@ -25,7 +25,7 @@ void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string&
                                     .opacity = set.WatermarkOpacity};
   const auto report = [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); };
   if (!ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
-                              choices, report)) {
+                              choices, job.watermark_sources, report)) {
     job.ReportFailureOnce(Message::kWatermarkUnavailable);
   }
 }

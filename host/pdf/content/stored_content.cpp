@@ -42,6 +42,8 @@ const std::string& StoredContent::bytes() {
     decoded_ = Decode(contents_);
     outermost_->decoded_bytes_ += decoded_->bytes.size();
   }
+  // Elements listed from a part, or a drawing made of it, would lose what the page draws last.
+  RequireUncut(*decoded_);
   RequireModestContent(outermost_->decoded_bytes_, kMostDecodedBytes);
   return decoded_->bytes;
 }
