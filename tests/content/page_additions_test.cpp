@@ -92,7 +92,8 @@ TEST_F(PageAdditions, FollowAPageThatEndsWithinAnyToken) {
       "q BT /F1 9 Tf 9 150 Td (a\\) (b) \\\\) Tj <48 69> Tj [(c) -9.5 <64>] TJ ET\n"
       "/P << /MCID 0 /A [1 [/N#20a true] << /B (x]) /C <</D <7>>> >>] 1 /E >> BDC EMC\n"
       "% a comment (\n"
-      "BI /W 2 /H 1 /BPC 8 /CS /G /DP << /K 1 >> ID \x01\xFE EI 0 0 9 9 re f Q\n";
+      "BI /W 2 /H 1 /BPC 8 /CS /G /DP << /K 1 >> ID \x01\xFE EI 0 0 9 9 re f\n"
+      "BI /W 2 /H 1 /BPC 8 /CS /G /D { 00 EI Q\n";
   Pages pages;
   for (size_t cut = 0; cut <= content.size(); ++cut) pages.Add(content.substr(0, cut));
   const PdfDocument document =

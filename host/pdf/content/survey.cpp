@@ -49,6 +49,8 @@ class Skimmer {
         OpenContainer(Container::kArray);
       } else if (first == ']') {
         EndContainer(Container::kArray);
+      } else if (first == ')' || first == '{' || first == '}') {
+        NoteBadToken();
       } else if (!kEndsWord[static_cast<unsigned char>(first)]) {
         NoteWord(RestOfWord());
       }
@@ -61,7 +63,9 @@ class Skimmer {
   }
 
  private:
-  enum class Container { kArray, kDictionary, kInlineImage };  // In the order of kEnds.
+  enum class Container { kArray, kDictionary, kInlineImage };
+  static constexpr std::string_view kEnds[] = {" ]", " >>", "\nID\nEI\n"};  // By container.
+  static constexpr int kInlineImageEnd = static_cast<int>(Container::kInlineImage);
 
   struct Open {
     Container container;
@@ -94,7 +98,7 @@ class Skimmer {
       if (first == '<') return OpenContainer(Container::kDictionary);
       return EndContainer(Container::kDictionary);
     }
-    if (first == '>') return;
+    if (first == '>') return NoteBadToken();
     at_ = std::min(content_.find('>', at_), content_.size());
     if (at_ == content_.size()) {
       Close(survey_.token_closers, ">", 1);
@@ -116,6 +120,16 @@ class Skimmer {
       return NoteObject(false);
     }
     open_.pop_back();
+    NoteObject(false);
+  }
+
+  // A token that cannot be read, where a dictionary waits for a value, ends the dictionary; an
+  // inline image's data then begin.
+  void NoteBadToken() {
+    if (open_.empty() || !open_.back().key_given) return;
+    const Container container = open_.back().container;
+    open_.pop_back();
+    if (container == Container::kInlineImage) return SkipInlineImage();
     NoteObject(false);
   }
 
@@ -174,9 +188,11 @@ class Skimmer {
     }
   }
 
+  // Data that run on to the end get the same end as a dictionary: after a token that cannot be
+  // read, poppler takes them from the stream that follows, and looks there for their end.
   void SkipInlineImage() {
     at_ = FindEndOfInlineImage(content_, at_);
-    if (at_ == content_.size()) Close(survey_.token_closers, "\nEI\n", 1);
+    if (at_ == content_.size()) Close(survey_.token_closers, kEnds[kInlineImageEnd], 1);
   }
 
   // The innermost first. A dictionary's last key gets a value, and an inline image's dictionary
@@ -184,7 +200,6 @@ class Skimmer {
   // to themselves.
   void CloseTokens() {
     for (; !open_.empty(); open_.pop_back()) {
-      constexpr std::string_view kEnds[] = {" ]", " >>", "\nID\nEI\n"};
       if (open_.back().key_given) survey_.token_closers += " null";
       survey_.token_closers += kEnds[static_cast<int>(open_.back().container)];
       // As a value it completes a pair, and as a key it is passed over.
