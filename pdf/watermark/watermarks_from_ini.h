@@ -6,9 +6,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/last_error.h"
-
 #include "pdf/watermark/watermark_list.h"
+#include "platform/last_error.h"
 
 namespace ravelo {
 
