@@ -63,6 +63,10 @@ TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
       blue + quarter + "/OC /Off BDC /Span BMC",
       blue + quarter + "300 300 m 400 300 l 400 400 l W",
       blue + quarter + "BT ((cut off",
+      // Where an operator lacks operands, poppler stops drawing what the page has.
+      blue + quarter + "0 0 re 1 0 0 rg 0 0 400 400 re f",
+      blue + quarter + "/Span BDC EMC",
+      blue + quarter + "/P << /K ) /L 2 >> BDC EMC",
   };
   for (const std::string& content : cases) {
     SCOPED_TRACE(content);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <qpdf/BufferInputSource.hh>
+#include <unordered_map>
 
 #include "host/pdf/content/content_streams.h"
 #include "host/pdf/content/operations.h"
@@ -20,6 +21,16 @@ constexpr std::array<bool, 256> kEndsWord = [] {
   for (const char c : "\0\t\n\f\r ()<>[]{}/%"sv) ends[static_cast<unsigned char>(c)] = true;
   return ends;
 }();
+
+// poppler stops drawing a content at an operator that has fewer operands than these.
+const std::unordered_map<std::string_view, size_t> kLeastOperands = {
+    {"\"", 3}, {"'", 1},  {"BDC", 2}, {"BMC", 1}, {"CS", 1}, {"DP", 2}, {"Do", 1}, {"G", 1},
+    {"J", 1},  {"K", 4},  {"M", 1},   {"MP", 1},  {"RG", 3}, {"TD", 2}, {"TJ", 1}, {"TL", 1},
+    {"Tc", 1}, {"Td", 2}, {"Tf", 2},  {"Tj", 1},  {"Tm", 6}, {"Tr", 1}, {"Ts", 1}, {"Tw", 1},
+    {"Tz", 1}, {"c", 6},  {"cm", 6},  {"cs", 1},  {"d", 2},  {"d0", 2}, {"d1", 6}, {"g", 1},
+    {"gs", 1}, {"i", 1},  {"j", 1},   {"k", 4},   {"l", 2},  {"m", 2},  {"re", 4}, {"rg", 3},
+    {"ri", 1}, {"sh", 1}, {"v", 4},   {"w", 1},   {"y", 4},
+};
 
 std::string DecodedName(std::string_view name) {
   const auto input = std::make_shared<BufferInputSource>("name", std::string(name) + " ");
@@ -116,7 +127,12 @@ class Skimmer {
   // A closing bracket of another kind is one more object of what is open, and so is one where a
   // dictionary waits for a value.
   void EndContainer(Container container) {
-    if (open_.empty() || open_.back().container != container || open_.back().key_given) {
+    // Where nothing is open, poppler takes the bracket for an operator that it does not know.
+    if (open_.empty()) {
+      operands_ = 0;
+      return;
+    }
+    if (open_.back().container != container || open_.back().key_given) {
       return NoteObject(false);
     }
     open_.pop_back();
@@ -126,16 +142,22 @@ class Skimmer {
   // A token that cannot be read, where a dictionary waits for a value, ends the dictionary; an
   // inline image's data then begin.
   void NoteBadToken() {
-    if (open_.empty() || !open_.back().key_given) return;
+    if (open_.empty()) return NoteObject(false);
+    if (!open_.back().key_given) return;
     const Container container = open_.back().container;
     open_.pop_back();
     if (container == Container::kInlineImage) return SkipInlineImage();
     NoteObject(false);
   }
 
-  // Dictionaries take objects as key and value, and pass over a key that is not a name.
+  // Dictionaries take objects as key and value, and pass over a key that is not a name. Outside
+  // of them, each is an operand of the next operator.
   void NoteObject(bool is_name) {
-    if (open_.empty() || open_.back().container == Container::kArray) return;
+    if (open_.empty()) {
+      ++operands_;
+      return;
+    }
+    if (open_.back().container == Container::kArray) return;
     bool& key_given = open_.back().key_given;
     key_given = !key_given && is_name;
   }
@@ -154,7 +176,9 @@ class Skimmer {
   // an array or a dictionary, an operator is an object like any other.
   void NoteWord(std::string_view word) {
     if (open_.empty()) {
-      if (word.front() > '9') NoteOperator(word);
+      const bool is_operand =
+          word.front() <= '9' || word == "true" || word == "false" || word == "null";
+      return is_operand ? NoteObject(false) : NoteOperator(word);
     } else if (open_.back().container == Container::kInlineImage && word == "ID" &&
                !open_.back().key_given) {
       open_.pop_back();
@@ -165,6 +189,11 @@ class Skimmer {
   }
 
   void NoteOperator(std::string_view word) {
+    if (const auto least = kLeastOperands.find(word);
+        least != kLeastOperands.end() && operands_ < least->second) {
+      survey_.stops_drawing = true;
+    }
+    operands_ = 0;
     in_path_ = word == "m" || word == "l" || word == "c" || word == "v" || word == "y" ||
                word == "h" || word == "re" || word == "W" || word == "W*";
     if (in_path_) return;
@@ -221,6 +250,7 @@ class Skimmer {
   bool in_text_ = false;
   bool in_path_ = false;
   std::vector<Open> open_;
+  size_t operands_ = 0;  // Since the last operator.
 };
 
 }  // namespace

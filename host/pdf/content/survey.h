@@ -26,6 +26,9 @@ struct Survey {
   // with a line break.
   std::string closers;
   std::vector<size_t> surplus_restores;
+  // Whether an operator lacks operands, after which poppler draws nothing more of the content, nor
+  // of what follows it in the same drawing.
+  bool stops_drawing = false;
   NameSet names;  // Each with its slash.
 };
 
