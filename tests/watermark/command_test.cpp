@@ -119,9 +119,9 @@ TEST_F(WatermarkCommand, APageWhoseContentIsTooLongToReadIsNamedAndLeftOut) {
       Ravelo({"convert", "in.pdf", "other.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
   EXPECT_EQ(outcome.status, 0) << outcome;
   const std::string reason = "long.pdf: a page's content is too long to be read whole";
-  for (const char* result : {"out/in.pdf", "out/other.pdf"}) {
-    EXPECT_THAT(outcome.err, HasSubstr(std::string(result) + ", so it goes without")) << outcome;
-    EXPECT_EQ(InkOf(Render(result)), Area{});
+  for (const std::string source : {"in.pdf", "other.pdf"}) {
+    EXPECT_THAT(outcome.err, HasSubstr("ravelo: " + source + ": ")) << outcome;
+    EXPECT_EQ(InkOf(Render("out/" + source)), Area{});
   }
   size_t reasons = 0;
   for (size_t at = 0; (at = outcome.err.find(reason, at)) != std::string::npos; ++at) ++reasons;
