@@ -122,6 +122,8 @@ class CBatchJob : public BatchJob {
   bool had_error = false;
   // Post-processing, on the worker thread, converts each picture once in a run.
   mutable WatermarkPictures watermark_pictures;
+  // What the current run found of its watermarks' sources; it grows as results are finished.
+  mutable WatermarkSources watermark_sources;
 
   // A run holds a reference of its own, so a job may be destroyed from any of its callbacks.
   struct Life {

@@ -140,6 +140,7 @@ int RunJob(CBatchJob& job) {
   const bool ran = CatchFailure([&] {
     if (!Initialise(job)) return false;
     job.ForgetReportsOfEarlierRuns();
+    job.watermark_sources = {};
     ReportUnavailableSteps(job);
     const Descriptor presence = EnterTempFolder();
     done = RunMode(job);

@@ -40,6 +40,7 @@ class PartOutlet : public Pipeline {
 
 void BoundedCollector::write(const unsigned char* data, size_t size) {
   if (bytes_.size() + size > kLongestDecodedStream) {
+    overflowed_ = true;
     throw std::length_error("the stream decodes to too much");
   }
   bytes_.append(reinterpret_cast<const char*>(data), size);

@@ -20,8 +20,12 @@ class BoundedCollector : public Pipeline {
   void write(const unsigned char* data, size_t size) override;
   void finish() override {}
 
+  // Whether it refused what went past the bound.
+  bool overflowed() const { return overflowed_; }
+
  private:
   std::string& bytes_;
+  bool overflowed_ = false;
 };
 
 // Writes the bytes compressed, without finishing the pipeline.

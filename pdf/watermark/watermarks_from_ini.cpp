@@ -4,8 +4,10 @@
 
 #include "environment/temp_names.h"
 #include "pdf/document/open.h"
+#include "pdf/host/guarded_call.h"
 #include "pdf/image/image_converter.h"
 #include "pdf/watermark/page_drawing.h"
+#include "pdf/watermark/page_form.h"
 #include "pdf/watermark/watermark_interface.h"
 #include "pdf/watermark/watermark_settings.h"
 #include "platform/file_types.h"
@@ -71,9 +73,15 @@ bool FailWithSource(const std::u16string& path) {
 }
 
 bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
-                           const WatermarkChoices& choices, WatermarkPictures& pictures) {
+                           const WatermarkChoices& choices, WatermarkPictures& pictures,
+                           WatermarkSources& sources) {
   const auto& image = std::get<WatermarkImageSetting>(item.content);
   if (image.FileName.empty()) return Fail(kFileNotFound, "its item names no file");
+  const int page = std::max(image.PageIdentifier, 0) - 1;
+  const bool marked_area_only = image.bMarkedAreaOnly;
+  if (const Error* known = sources.KnownFailure(image.FileName, page, marked_area_only)) {
+    return Fail(*known);
+  }
   const PdfDocument source = OpenSource(item.type, image.FileName, pictures);
   if (!source) return FailWithSource(image.FileName);
 
@@ -83,14 +91,14 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
   SetImageHeight(handle, image.Height);
   SetImageCoverWholePage(handle, image.bCoverWholePage);
   SetImageKeepRatio(handle, image.bKeepRatio);
-  SetImageMarkedAreaOnly(handle, image.bMarkedAreaOnly);
+  SetImageMarkedAreaOnly(handle, marked_area_only);
   SetWatermarkRotation(handle, image.Rotation);
-  const int page = std::max(image.PageIdentifier, 0) - 1;
   if (SetImageSourcePage(handle, source.get(), page) != kWatermarkDone) {
     SetLastError(GetLastError(), "there is no page " + std::to_string(image.PageIdentifier));
     return FailWithSource(image.FileName);
   }
-  return ApplyWatermark(document, handle, &list) == kWatermarkDone;
+  return sources.CanCopy(image.FileName, source.get(), page, marked_area_only) &&
+         ApplyWatermark(document, handle, &list) == kWatermarkDone;
 }
 
 }  // namespace
@@ -114,9 +122,34 @@ const std::u16string& WatermarkPictures::Convert(const std::u16string& picture) 
   return converted.pdf.path();
 }
 
+const Error* WatermarkSources::KnownFailure(const std::u16string& path, int page,
+                                            bool marked_area_only) const {
+  const auto verdict = verdicts_.find({path, page, marked_area_only});
+  return verdict != verdicts_.end() && verdict->second.code != 0 ? &verdict->second : nullptr;
+}
+
+// The copy goes to a document of its own, which takes it away again.
+bool WatermarkSources::CanCopy(const std::u16string& path, PDDoc source, int page,
+                               bool marked_area_only) {
+  const auto [verdict, first_time] = verdicts_.try_emplace({path, page, marked_area_only});
+  if (first_time) {
+    const bool copied = CatchHostError(WMARK_E_EXCEPTION, [&] {
+      const PdfDocument scratch(host::PDDocCreate());
+      CopyPageToForm(scratch.get(), source, page, marked_area_only);
+    });
+    IgnoreHostError([&] { host::CosDocClearCopyCache(host::PDDocGetCosDoc(source)); });
+    if (!copied) {
+      FailWithSource(path);
+      verdict->second = LastError();
+    }
+  }
+  return verdict->second.code == 0 || Fail(verdict->second);
+}
+
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
                             int section, const WatermarkChoices& choices,
-                            WatermarkPictures& pictures, const std::function<void()>& on_left_out) {
+                            WatermarkPictures& pictures, WatermarkSources& sources,
+                            const std::function<void()>& on_left_out) {
   const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
   if (items.empty()) {
     const std::string named = "the watermark list \"" + WideToUtf8(ini) + "\"";
@@ -129,7 +162,7 @@ bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_
   for (const WatermarkSetting& item : items) {
     const bool made = item.type == kTextItem
                           ? RequestTextWatermark(list, document, item, choices)
-                          : RequestImageWatermark(list, document, item, choices, pictures);
+                          : RequestImageWatermark(list, document, item, choices, pictures, sources);
     if (!made) on_left_out();
   }
   return true;

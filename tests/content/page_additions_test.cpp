@@ -1,8 +1,11 @@
 #include <fmt/core.h>
 
+#include <numeric>
+
 #include "platform/text.h"
 #include "tests/content/drawing.h"
 #include "tests/support/hosted.h"
+#include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
 
 namespace ravelo::test {
@@ -25,6 +28,28 @@ CosObject Square(PDDoc document) {
                                     {"BBox", cos.NewArray({zero, zero, side, side})}}));
 }
 
+// Pages of 200 by 200 points that share their resources, with other objects between them.
+struct Pages {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  int count = 0;
+
+  void Add(const std::string& content) {
+    objects.push_back(StreamObject(content));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
+    kids += fmt::format("{} 0 R ", objects.size());
+    ++count;
+  }
+
+  std::string Pdf(const std::string& resources) {
+    objects[1] = fmt::format(
+        "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] /Resources << {} >> >>",
+        count, kids, resources);
+    return PdfOfObjects(objects);
+  }
+};
+
 TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
   // Each paints the lower left quarter blue.
   const std::string blue = "0 0 1 rg .5 0 0 .5 0 0 cm ";
@@ -38,6 +63,10 @@ TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
       blue + quarter + "/OC /Off BDC /Span BMC",
       blue + quarter + "300 300 m 400 300 l 400 400 l W",
       blue + quarter + "BT ((cut off",
+      // Where an operator lacks operands, poppler stops drawing what the page has.
+      blue + quarter + "0 0 re 1 0 0 rg 0 0 400 400 re f",
+      blue + quarter + "/Span BDC EMC",
+      blue + quarter + "/P << /K ) /L 2 >> BDC EMC",
   };
   for (const std::string& content : cases) {
     SCOPED_TRACE(content);
@@ -58,6 +87,48 @@ TEST_F(PageAdditions, AreNotThrownByWhatThePageLeavesBehind) {
     EXPECT_EQ(picture.At(110, 170), kBlack);
     EXPECT_EQ(picture.At(150, 170), kWhite);
   }
+}
+
+// Readers take an array, a dictionary or an inline image's dictionary to run on through what
+// follows, and the strictest does so across streams; Ghostscript and poppler judge.
+TEST_F(PageAdditions, FollowAPageThatEndsWithinAnyToken) {
+  const std::string content =
+      "q BT /F1 9 Tf 9 150 Td (a\\) (b) \\\\) Tj <48 69> Tj [(c) -9.5 <64>] TJ ET\n"
+      "/P << /MCID 0 /A [1 [/N#20a true] << /B (x]) /C <</D <7>>> >>] 1 /E >> BDC EMC\n"
+      "% a comment (\n"
+      "BI /W 2 /H 1 /BPC 8 /CS /G /DP << /K 1 >> ID \x01\xFE EI 0 0 9 9 re f\n"
+      "BI /W 2 /H 1 /BPC 8 /CS /G /D { 00 EI Q\n";
+  Pages pages;
+  for (size_t cut = 0; cut <= content.size(); ++cut) pages.Add(content.substr(0, cut));
+  const PdfDocument document =
+      Open("in.pdf",
+           pages.Pdf("/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"));
+  const HostPdeObject text = NewText(document.get(), {u"Stamp"});
+  const CosObject form = FormOf(document.get(), text.get());
+  for (size_t page = 0; page <= content.size(); ++page) {
+    Place(document.get(), page, kPDEAfterLast, form, Shift(9, 50));
+  }
+  Save(document.get(), "out.pdf");
+
+  std::vector<size_t> every_cut(content.size() + 1);
+  std::iota(every_cut.begin(), every_cut.end(), 0);
+  std::vector<size_t> poppler_cuts, ghostscript_cuts;
+  const std::string poppler = RunProgram({"pdftotext", "-q", "out.pdf", "-"}).out;
+  RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=txtwrite", "-o",
+              "page-%d.txt", "out.pdf"});
+  size_t page_start = 0;
+  for (const size_t cut : every_cut) {
+    const size_t page_end = std::min(poppler.find('\f', page_start), poppler.size());
+    if (poppler.substr(page_start, page_end - page_start).find("Stamp") != poppler.npos) {
+      poppler_cuts.push_back(cut);
+    }
+    page_start = page_end + 1;
+    if (Read(fmt::format("page-{}.txt", cut + 1)).find("Stamp") != std::string::npos) {
+      ghostscript_cuts.push_back(cut);
+    }
+  }
+  EXPECT_EQ(poppler_cuts, every_cut);
+  EXPECT_EQ(ghostscript_cuts, every_cut);
 }
 
 TEST_F(PageAdditions, TakeAClipAndAnOpacity) {
@@ -112,26 +183,20 @@ TEST_F(PageAdditions, CanBeTakenAwayWithoutATrace) {
 
 TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
   constexpr int kPages = 300;
-  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-  std::string kids;
+  Pages pages;
   std::string fonts;
   std::string forms;
   for (int i = 0; i < kPages; ++i) {
-    objects.push_back(StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
-                                   "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
-                                   "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
-    forms += fmt::format("/RvX{} {} 0 R ", i, objects.size());
+    pages.objects.push_back(
+        StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
+                     "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
+                     "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+    forms += fmt::format("/RvX{} {} 0 R ", i, pages.objects.size());
     fonts += fmt::format("/F{} << /Subtype /Type1 /BaseFont /Courier >> ", i);
-    objects.push_back(StreamObject(fmt::format("/Rv#58{} Do", i)));
-    objects.push_back(
-        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
-    kids += fmt::format("{} 0 R ", objects.size());
+    pages.Add(fmt::format("/Rv#58{} Do", i));
   }
-  objects[1] = fmt::format(
-      "<< /Type /Pages /MediaBox [0 0 200 200] /Count {} /Kids [{}] "
-      "/Resources << /Font << {} >> /XObject << {} >> >> >>",
-      kPages, kids, fonts, forms);
-  const PdfDocument document = Open("in.pdf", PdfOfObjects(objects));
+  const PdfDocument document =
+      Open("in.pdf", pages.Pdf(fmt::format("/Font << {} >> /XObject << {} >>", fonts, forms)));
   for (int i = 0; i < kPages - 1; ++i) {
     const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(i)});
     Place(document.get(), i, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));

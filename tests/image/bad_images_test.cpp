@@ -1,3 +1,4 @@
+#include "imaging/fields.h"
 #include "platform/last_error.h"
 #include "ravelo/errors.h"
 #include "tests/image/samples.h"
@@ -27,6 +28,17 @@ class BadImages : public ImageTest {
     EXPECT_FALSE(Exists("out.pdf"));
     EXPECT_THAT(TemporaryFiles(), ::testing::IsEmpty());
     return GetLastError();
+  }
+
+  // With a marker segment put in before the main header's quantization (QCD), or at the start of
+  // the header of the tile-part at `sot`, whose length grows with it.
+  static std::string WithSegment(std::string codestream, const std::string& marker,
+                                 const std::string& body, size_t sot = 0) {
+    const std::string segment = marker + Big(2 + body.size(), 2) + body;
+    if (sot == 0) return codestream.insert(codestream.find("\xFF\x5C"), segment);
+    const uint32_t length = Fields(codestream, ByteOrder::kBig).U32(sot + 6);
+    const uint32_t longer = length == 0 ? 0 : length + segment.size();  // 0 runs on to the end.
+    return Patched(codestream, sot + 6, Big(longer, 4)).insert(sot + 12, segment);
   }
 };
 
@@ -83,11 +95,39 @@ TEST_F(BadImages, Jpeg2000HeadersThatNoViewerCanUseAreRefusedWithTheirReason) {
   const std::string jp2 = Sample("a.jp2");
   const size_t cod = j2k.find("\xFF\x52"), sot = j2k.find("\xFF\x90");
   const size_t ihdr = jp2.find("ihdr") + 4, jp2c = jp2.find("jp2c") - 4;
+  const int levels = j2k[cod + 9];
   const struct {
     std::string file;
     uint32_t error;
     std::string reason;
   } cases[] = {
+      // Coding styles and quantizations of the image, of a component and of a tile.
+      {Patched(j2k, cod + 13, "\x07"), IMG_E_KIT_BAD_HEADER,
+       "(COD) is damaged (wavelet transform 7"},
+      {Patched(j2k, cod + 8, "\x05"), IMG_E_KIT_BAD_HEADER,
+       "(COD) is damaged (component transform 5"},
+      {Patched(j2k, cod + 12, "\xFF"), IMG_E_KIT_BAD_HEADER,
+       "(COD) is damaged (a reserved code-block"},
+      {Patched(j2k, cod + 4, "\x08"), IMG_E_KIT_BAD_HEADER,
+       "(COD) is damaged (reserved coding style"},
+      {Patched(j2k, cod + 9, Bytes({levels + 1})), IMG_E_KIT_BAD_HEADER,
+       "step sizes for its components, whose " + std::to_string(levels + 1) + " decomposition"},
+      {Patched(j2k, j2k.find("\xFF\x5C") + 4, "\x43"), IMG_E_KIT_BAD_HEADER,
+       "(QCD) is damaged (quantization style 3"},
+      {WithSegment(j2k, "\xFF\x53", Bytes({3, 0, levels, 4, 4, 0, 1})), IMG_E_KIT_BAD_HEADER,
+       "(COC) is damaged (component 3 of 3)"},
+      {WithSegment(j2k, "\xFF\x53", Bytes({1, 0, levels, 4, 4, 0, 1, 0})), IMG_E_KIT_BAD_HEADER,
+       "(COC) is damaged (its length is wrong)"},
+      {WithSegment(j2k, "\xFF\x53", Bytes({1, 1, 1, 4, 4, 0, 1, 0x00, 0x10})), IMG_E_KIT_BAD_HEADER,
+       "(COC) is damaged (precincts of one sample"},
+      {WithSegment(j2k, "\xFF\x53", Bytes({1, 0, levels + 1, 4, 4, 0, 1})), IMG_E_KIT_BAD_HEADER,
+       "step sizes for component 1"},
+      {WithSegment(j2k, "\xFF\x5D", Bytes({2, 0x42, 0x88})), IMG_E_KIT_BAD_HEADER,
+       "(QCC) is damaged (it gives no step size)"},
+      {WithSegment(j2k, "\xFF\x52", Bytes({0, 0, 0, 1, 1, levels, 4, 4, 0, 9}), sot),
+       IMG_E_KIT_BAD_HEADER, "(COD) is damaged (wavelet transform 9"},
+      {WithSegment(j2k, "\xFF\x5C", Bytes({0x41, 0x88}), sot), IMG_E_KIT_BAD_HEADER,
+       "(QCD) is damaged (its length is wrong)"},
       {Patched(j2k, 42, "\x41"), IMG_E_KIT_BAD_HEADER, "samples of 66 bits"},
       {Patched(j2k, 40, Big(0, 2)), IMG_E_KIT_BAD_HEADER, "has 0 components"},
       {Patched(j2k, 40, Big(2, 2)), IMG_E_KIT_BAD_HEADER, "size (SIZ) has the wrong length"},
@@ -130,6 +170,7 @@ TEST_F(BadImages, Jpeg2000ThatIsUnusualButSoundIsEmbeddedAsItIs) {
   const std::string jp2 = Sample("a.jp2");
   const size_t jp2c = jp2.find("jp2c") - 4;
   const std::string codestream = jp2.substr(jp2c + 8);
+  const int levels = j2k[j2k.find("\xFF\x52") + 9];
   const struct {
     std::string what, file;
   } cases[] = {
@@ -140,6 +181,12 @@ TEST_F(BadImages, Jpeg2000ThatIsUnusualButSoundIsEmbeddedAsItIs) {
       {"a 64-bit box length", jp2.substr(0, jp2c) + Big(1, 4) + "jp2c" + Big(0, 4) +
                                   Big(codestream.size() + 16, 4) + codestream},
       {"depths given elsewhere", Patched(jp2, jp2.find("ihdr") + 14, "\xFF")},
+      {"a component with fewer levels", WithSegment(j2k, "\xFF\x53", Bytes({1, 0, 1, 4, 4, 0, 1}))},
+      {"a component with more levels and step sizes derived from one",
+       WithSegment(WithSegment(j2k, "\xFF\x53", Bytes({1, 0, levels + 1, 4, 4, 0, 1})), "\xFF\x5D",
+                   Bytes({1, 0x41, 0x88, 0x88}))},
+      {"a tile that quantizes in its own way",
+       WithSegment(j2k, "\xFF\x5C", Bytes({0x41, 0x88, 0x88}), j2k.find("\xFF\x90"))},
   };
   for (const auto& [what, file] : cases) {
     SCOPED_TRACE(what);

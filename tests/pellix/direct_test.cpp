@@ -53,6 +53,17 @@ TEST_F(DirectTest, AnXpsPictureWithAColorProfileIsDrawn) {
   EXPECT_TRUE(IsNear(Render("out.pdf").At(100, 100), {255, 0, 0}));
 }
 
+// libgxps parses as markup whatever a document sends it to, whatever the name of the part.
+TEST_F(DirectTest, AnXpsPartIsBoundAsWhatItHolds) {
+  const std::string markup = "\xEF\xBB\xBF\n<FixedPage>" + std::string(33 << 20, ' ');
+  Write("a.xps", SampleXps({"First"}, false, {{"Documents/1/Pages/1.xml", markup}}));
+  EXPECT_FALSE(Convert("a.xps"));
+  EXPECT_THAT(LastError().detail,
+              HasSubstr("a part too large to draw (Documents/1/Pages/1.xml: more than 32 MB)"));
+  Write("a.xps", SampleXps({"First"}, false, {{"Resources/a.odttf", std::string(33 << 20, 'x')}}));
+  EXPECT_TRUE(Convert("a.xps")) << LastError().detail;
+}
+
 TEST_F(DirectTest, BadSourcesFailWithAReasonAndLeaveTheDestination) {
   setenv("GS_OPTIONS", "-dNOSAFER", 1);
   const std::string here = std::filesystem::current_path();

@@ -151,6 +151,43 @@ TEST_F(WatermarkCommand, TextThatTheFontCannotDrawComesFromAnotherOrIsNamed) {
                              "\" (U+E000): no installed font can draw them\n");
 }
 
+// Its content reaches past the bound of what is read as a whole megabyte repeated, so the watermark
+// would lose what the page draws last. The page is found out once, and each result says so.
+TEST_F(WatermarkCommand, APageWhoseContentIsTooLongToReadIsNamedAndLeftOut) {
+  constexpr int kMegabytes = 257;
+  const std::string line = "% " + std::string(97, 'x') + "\n";
+  std::string megabyte;
+  while (megabyte.size() + line.size() <= (1 << 20)) megabyte += line;
+  std::string streams = "4 0 R";
+  for (int i = 0; i < kMegabytes; ++i) streams += " 5 0 R";
+  Write("long.pdf",
+        PdfOfObjects(
+            {"<< /Type /Catalog /Pages 2 0 R >>",
+             "<< /Type /Pages /MediaBox [0 0 200 300] /Count 1 /Kids [3 0 R] >>",
+             "<< /Type /Page /Parent 2 0 R /Resources << >> /Contents [" + streams + " 6 0 R] >>",
+             StreamObject("0 0 1 rg 0 0 99 99 re f"),
+             StreamObject(Deflated(megabyte), "/Filter /FlateDecode"),
+             StreamObject("0 0 200 300 re f")}));
+  Write("other.pdf", Read("in.pdf"));
+  Write("list.ini",
+        "[General]\nCount=1\n[Control 1]\nTitle=Long\nType=2\nPageIdentifier=1\nFileName=" +
+            std::filesystem::absolute("long.pdf").string() + "\n");
+  Write("sets.ini", "[General]\nCount=1\n[Control 1]\nTitle=Set\nPDF VERSION=4\nWMINI=" +
+                        std::filesystem::absolute("list.ini").string() +
+                        "\nWMSECTION=1\nWMOPACITY=100\n");
+  const Outcome outcome =
+      Ravelo({"convert", "in.pdf", "other.pdf", "-o", "out", "--overwrite", "--sets", "sets.ini"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  const std::string reason = "long.pdf: a page's content is too long to be read whole";
+  for (const std::string source : {"in.pdf", "other.pdf"}) {
+    EXPECT_THAT(outcome.err, HasSubstr("ravelo: " + source + ": ")) << outcome;
+    EXPECT_EQ(InkOf(Render("out/" + source)), Area{});
+  }
+  size_t reasons = 0;
+  for (size_t at = 0; (at = outcome.err.find(reason, at)) != std::string::npos; ++at) ++reasons;
+  EXPECT_EQ(reasons, 2U) << outcome;
+}
+
 TEST_F(WatermarkCommand, AnUnusableItemStampsNothing) {
   for (const char* item : {"Type=0\nText=untitled", "Title=a\nText=untyped", "Title=a\nType=4",
                            "Title=a\nType=3", "\x01]["}) {

@@ -4,10 +4,12 @@
 #include <archive_entry.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "companions/pellix/common/glib_owner.h"
 #include "companions/pellix/common/pictures.h"
@@ -48,8 +50,6 @@ bool IsNamed(const std::string& name, std::initializer_list<std::u16string_view>
   return HasExtension(Utf8ToWide(name), extensions);
 }
 
-bool IsMarkup(const std::string& name) { return IsNamed(name, {u".fpage", u".dict"}); }
-
 // Whether the package was read to its end. Parts are taken in the order in which they are
 // stored, as libgxps takes them.
 bool ForEachPart(const std::string& path,
@@ -64,36 +64,67 @@ bool ForEachPart(const std::string& path,
   return status == ARCHIVE_EOF;
 }
 
-// Reads parts whole, each within the bound for its kind; the pieces of a part count together.
+// libgxps parses as markup whatever the package sends it to, whatever the part's name or declared
+// type. So a part is taken for markup by what it holds: text whose first sign, after any byte-order
+// mark and blanks, is "<". Until that sign comes, a part may still be markup.
+enum class PartKind { kUndecided, kMarkup, kOther };
+
+PartKind KindOf(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  const size_t first = bytes.find_first_not_of("\xEF\xBB\xBF\xFE\xFF\0 \t\r\n"sv);
+  if (first == bytes.npos) return PartKind::kUndecided;
+  return bytes[first] == '<' ? PartKind::kMarkup : PartKind::kOther;
+}
+
+// Reads parts whole, each within the bound for its kind; the pieces of a part count together, and
+// the first piece tells the kind.
 class PartReader {
  public:
   std::string Read(archive* package, archive_entry* entry) {
     const std::string name = PartName(entry);
-    const uint64_t bound = IsMarkup(name) ? kLargestMarkup : kLargestPart;
-    uint64_t& size = sizes_[name];
+    Part& part = parts_[name];
+    if (IsNamed(name, {u".fpage", u".dict"})) part.kind = PartKind::kMarkup;
     // libgxps takes the size that a part declares for the memory to read it into.
-    if (archive_entry_size_is_set(entry) &&
-        size + static_cast<uint64_t>(archive_entry_size(entry)) > bound) {
-      TooLarge(entry, bound);
-    }
+    const uint64_t declared =
+        part.size + (archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0);
     std::string bytes;
     char block[kBlockSize];
     while (const la_ssize_t read = archive_read_data(package, block, sizeof block)) {
       if (read < 0) throw std::runtime_error("not a readable XPS file (a part is damaged)");
-      if ((size += read) > bound) TooLarge(entry, bound);
+      if (part.kind == PartKind::kUndecided) part.kind = KindOf({block, static_cast<size_t>(read)});
+      part.size += read;
+      CheckSize(entry, part, declared);
       bytes.append(block, read);
     }
+    CheckSize(entry, part, declared);
     return bytes;
   }
 
- private:
-  [[noreturn]] static void TooLarge(archive_entry* entry, uint64_t bound) {
-    throw std::runtime_error(
-        fmt::format("the XPS file has a part too large to draw ({}: more than {} MB)",
-                    StoredName(entry), bound / kMegabyte));
+  // Of the part that was read last under this name.
+  bool IsMarkup(archive_entry* entry) const {
+    const auto part = parts_.find(PartName(entry));
+    return part != parts_.end() && part->second.kind == PartKind::kMarkup;
   }
 
-  std::map<std::string, uint64_t> sizes_;
+ private:
+  struct Part {
+    PartKind kind = PartKind::kUndecided;
+    uint64_t size = 0;
+  };
+
+  // Blanks that may yet turn out to be markup count as markup; a part with nothing in it does not.
+  static void CheckSize(archive_entry* entry, const Part& part, uint64_t declared) {
+    const bool markup =
+        part.kind == PartKind::kMarkup || (part.kind == PartKind::kUndecided && part.size > 0);
+    const uint64_t bound = markup ? kLargestMarkup : kLargestPart;
+    if (std::max(part.size, declared) > bound) {
+      throw std::runtime_error(
+          fmt::format("the XPS file has a part too large to draw ({}: more than {} MB)",
+                      StoredName(entry), bound / kMegabyte));
+    }
+  }
+
+  std::map<std::string, Part> parts_;
 };
 
 void CheckPicture(archive_entry* entry, const std::string& bytes) {
@@ -138,7 +169,7 @@ void CopyWithoutProfiles(const std::string& source, const char* path) {
   PartReader reader;
   const bool whole = ForEachPart(source, [&](archive* package, archive_entry* part) {
     std::string bytes = reader.Read(package, part);
-    if (IsMarkup(PartName(part))) bytes = WithoutProfiles(bytes);
+    if (reader.IsMarkup(part)) bytes = WithoutProfiles(bytes);
     archive_entry_set_size(part, std::ssize(bytes));
     sound = sound && archive_write_header(copy.get(), part) >= ARCHIVE_WARN &&
             archive_write_data(copy.get(), bytes.data(), bytes.size()) == std::ssize(bytes);
@@ -158,7 +189,7 @@ std::string CheckedPackage(const std::string& source) {
   PartReader reader;
   const bool whole = ForEachPart(source, [&](archive* package, archive_entry* part) {
     const std::string bytes = reader.Read(package, part);
-    if (IsMarkup(PartName(part))) {
+    if (reader.IsMarkup(part)) {
       has_profiles = has_profiles || bytes.find(kProfiledPicture) != std::string::npos;
     } else {
       CheckPicture(part, bytes);

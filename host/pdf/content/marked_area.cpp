@@ -117,7 +117,9 @@ class MarkFinder {
     if (IsEmpty(inner.clip) || std::ranges::count(open, form.getObjGen()) > 0) return;
     if (open.size() >= kDeepestForm || search_.form_bytes > kMostFormBytes) return Mark(inner.clip);
 
-    const std::string content = Decode(form).bytes;
+    const DecodedContent decoded = Decode(form);
+    RequireUncut(decoded);
+    const std::string& content = decoded.bytes;
     search_.form_bytes += content.size() + kBytesForOpeningForm;
     open.push_back(form.getObjGen());
     MarkFinder(search_, ResourcesOfForm(form, resources_), inner).Run(content);
@@ -138,8 +140,9 @@ class MarkFinder {
 
 Rectangle MarkedArea(const Object& page, const Layers& layers) {
   Search search{layers};
-  MarkFinder(search, ResourcesOfPage(page), {.clip = VisibleBox(page)})
-      .Run(Decode(Get(page, "/Contents")).bytes);
+  const DecodedContent content = Decode(Get(page, "/Contents"));
+  RequireUncut(content);
+  MarkFinder(search, ResourcesOfPage(page), {.clip = VisibleBox(page)}).Run(content.bytes);
   return search.area;
 }
 

@@ -50,9 +50,16 @@ PageAdditions::Look PageAdditions::WithAdditions(const Look& original, const Con
   Objects streams = StreamsOf(original.contents);
   if (!after.empty() && !streams.empty()) {
     const Enclosure& enclosure = Enclose(original.contents);
-    streams = enclosure.streams;
     before += "q\n";
-    after = enclosure.closers + "Q\n" + after;
+    if (enclosure.drawing) {
+      // A form is drawn apart, so where poppler stops drawing the page's content, it stops alone.
+      const Object form = FormOf(*enclosure.drawing, original.resources);
+      streams = {SharedStream(writer.NameOf("/XObject", form) + " Do\n")};
+      after = "Q\n" + after;
+    } else {
+      streams = enclosure.streams;
+      after = enclosure.closers + "Q\n" + after;
+    }
   }
   if (!before.empty()) streams.insert(streams.begin(), SharedStream(before));
   if (!after.empty()) streams.push_back(SharedStream(after));
@@ -98,7 +105,24 @@ const PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
       enclosure.streams = {NewCompactStream(document_, content.bytes)};
     }
   }
+  if (survey.stops_drawing && content.whole) enclosure.drawing = std::move(content.bytes);
+  // An inline image that is still open takes data up to the end of the stream it stands in.
+  if (!survey.token_closers.empty()) {
+    enclosure.streams.push_back(SharedStream(survey.token_closers));
+  }
   return enclosures_[spelling] = std::move(enclosure);
+}
+
+Object PageAdditions::FormOf(const std::string& drawing, Object resources) {
+  // Larger than any page, so that the form cuts nothing off.
+  constexpr double kReach = 1 << 20;
+  Object form = NewCompactStream(document_, drawing);
+  Object entries = form.getDict();
+  entries.replaceKey("/Type", Object::newName("/XObject"));
+  entries.replaceKey("/Subtype", Object::newName("/Form"));
+  entries.replaceKey("/BBox", Object::newFromRectangle({-kReach, -kReach, kReach, kReach}));
+  entries.replaceKey("/Resources", resources.isDictionary() ? resources : Object::newDictionary());
+  return form;
 }
 
 Object PageAdditions::SharedStream(const std::string& operations) {

@@ -34,15 +34,18 @@ class PageAdditions : public DocumentPart {
 
   // What a survey found, for all pages that share the contents.
   struct Enclosure {
-    Objects streams;  // With no Q too many.
+    Objects streams;  // With no Q too many, and a stream of their own that ends open tokens.
     std::string closers;
     std::optional<NameSet> names;  // None when they are not all known.
+    // All of the content, for one that must be drawn as a form of its own.
+    std::optional<std::string> drawing;
   };
 
   Look WithAdditions(const Look& original, const Content& content);
   Object OwnResources(const Look& original);
   bool IsLarge(Object category);
   const Enclosure& Enclose(Object contents);
+  Object FormOf(const std::string& drawing, Object resources);
   Object SharedStream(const std::string& operations);
 
   Document& document_;

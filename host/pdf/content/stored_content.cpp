@@ -42,6 +42,8 @@ const std::string& StoredContent::bytes() {
     decoded_ = Decode(contents_);
     outermost_->decoded_bytes_ += decoded_->bytes.size();
   }
+  // Elements listed from a part, or a drawing made of it, would lose what the page draws last.
+  RequireUncut(*decoded_);
   RequireModestContent(outermost_->decoded_bytes_, kMostDecodedBytes);
   return decoded_->bytes;
 }
@@ -91,7 +93,7 @@ StoredContent::Drawing StoredContent::Edited() {
   }
   const Survey survey(operations);
   survey.DropSurplusRestores(operations);
-  return {operations + survey.closers,
+  return {operations + survey.token_closers + survey.closers,
           document_.Part<UsedResources>().Select(resources_, survey.names), Get(holder_, "/Group")};
 }
 

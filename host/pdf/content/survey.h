@@ -19,10 +19,16 @@ struct Survey {
   // Blanks the Q that have no q. Viewers pass them over, but behind another q they would count.
   void DropSurplusRestores(std::string& content) const;
 
-  // What ends all that the content leaves open: a string, a path, text, marked content, saved
-  // states. It begins with a line break.
+  // What ends the tokens that the content leaves open: strings, arrays, dictionaries, an inline
+  // image. Empty when there are none, else it begins with a line break.
+  std::string token_closers;
+  // What ends the rest that it leaves open: a path, text, marked content, saved states. It begins
+  // with a line break.
   std::string closers;
   std::vector<size_t> surplus_restores;
+  // Whether an operator lacks operands, after which poppler draws nothing more of the content, nor
+  // of what follows it in the same drawing.
+  bool stops_drawing = false;
   NameSet names;  // Each with its slash.
 };
 
