@@ -67,6 +67,23 @@ QPDFObjectHandle Document::Unwrap(CosObj object) {
   return object.first == 0 ? QPDFObjectHandle::newNull() : Of(object).wrapped_.at(object.second);
 }
 
+void Document::ShareScalars(QPDFObjectHandle container) {
+  const auto is_shareable = [](QPDFObjectHandle item) {
+    return !item.isIndirect() && (item.isNumber() || item.isName());
+  };
+  if (container.isArray()) {
+    for (int i = 0; i < container.getArrayNItems(); ++i) {
+      if (QPDFObjectHandle item = container.getArrayItem(i); is_shareable(item)) {
+        container.setArrayItem(i, Shared(item));
+      }
+    }
+  } else if (container.isDictionary()) {
+    for (const auto& [key, item] : container.getDictAsMap()) {
+      if (is_shareable(item)) container.replaceKey(key, Shared(item));
+    }
+  }
+}
+
 QPDFObjectHandle Document::NewStream(QPDFObjectHandle dictionary, const Spool::Writer& write) {
   QPDFObjectHandle stream = pdf().newStream();
   if (dictionary.isDictionary()) stream.replaceDict(dictionary.unsafeShallowCopy());

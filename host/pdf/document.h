@@ -57,6 +57,12 @@ class Document : public PDDocRec, public CosDocRec {
   CosObj Wrap(const QPDFObjectHandle& object);
   static QPDFObjectHandle Unwrap(CosObj object);
 
+  // An object equal to the direct number, name or string, held once for the document; it must stay
+  // direct.
+  QPDFObjectHandle Shared(const QPDFObjectHandle& scalar) { return scalars_.Like(scalar); }
+  // Puts shared ones in place of the numbers and names that the array or dictionary holds directly.
+  void ShareScalars(QPDFObjectHandle container);
+
   // A stream with the dictionary's entries, whose stored bytes `write` produces at once.
   QPDFObjectHandle NewStream(QPDFObjectHandle dictionary, const Spool::Writer& write);
 

@@ -175,9 +175,16 @@ size_t ThreadCount() {
 
 // However many jobs there are, the process has as many workers as the machine gives one job, and
 // they check the files of every job.
-TEST_F(ChecksAhead, AllReadAheadsOfAProcessShareItsWorkers) {
+TEST_F(ChecksAhead, ThreadsAreSharedByAllReadAheadsOfAProcess) {
   constexpr int kJobs = 4, kFiles = 6;
   const size_t most = JpegChecksAhead::MostWorkersInProcess();
+  {
+    // A sanitizer starts a thread of its own with the first one.
+    Write("warm.jpg", sound_);
+    JpegChecksAhead warm(Paths({"first", "warm.jpg"}), 1);
+    warm.MoveTo(0);
+    ASSERT_TRUE(JudgementAhead("warm.jpg"));
+  }
   const size_t threads_before = ThreadCount();
   std::vector<std::unique_ptr<JpegChecksAhead>> jobs;
   for (int job = 0; job < kJobs; ++job) {
