@@ -35,8 +35,8 @@ struct JpegVerdict {
 // others leave, one that is not light (jpeg_check.h), and one that changed while it was read.
 //
 // MoveTo and the destructor are for the owner's thread. Destroying the object stops its workers
-// and waits for the checks of its files, so no thread that it started outlives it, nor any that
-// reads its files; a thread waiting for one of its verdicts gets it all the same.
+// and waits for the checks of its files, so that no thread that it started outlives it and none
+// reads its files after it; a thread waiting for one of its verdicts gets it all the same.
 class JpegChecksAhead {
  public:
   static constexpr uint64_t kLargestFileAhead = uint64_t{32} << 20;
