@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <utility>
@@ -148,6 +149,10 @@ void ToVisualOrder(std::vector<Stretch>& stretches) {
 class Shaper {
  public:
   explicit Shaper(const std::vector<Item>& items) : items_(items) {
+    // HarfBuzz makes the default language on first use and hands it out without a lock, so it is
+    // made once, before any thread can look at it.
+    static std::once_flag default_language;
+    std::call_once(default_language, [] { hb_language_get_default(); });
     if (!hb_buffer_allocation_successful(buffer_.get())) throw std::bad_alloc();
     for (const Item& item : items) characters_.push_back(item.character);
   }
