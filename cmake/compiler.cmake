@@ -24,10 +24,12 @@ else()
   add_link_options(LINKER:--no-undefined)
 endif()
 
-# ravelo_use_mimalloc(<program>): replaces its allocator, unless a sanitizer brings its own.
+# ravelo_use_mimalloc(<program>): replaces its allocator, unless a sanitizer brings its own, and
+# makes its operator new throw when memory runs out.
 function(ravelo_use_mimalloc target)
   if(NOT RAVELO_SANITIZE)
     find_package(mimalloc REQUIRED)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/throwing_new.cpp)
     target_link_libraries(${target} PRIVATE mimalloc)
   endif()
 endfunction()

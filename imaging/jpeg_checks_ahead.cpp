@@ -1,10 +1,13 @@
 #include "imaging/jpeg_checks_ahead.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "imaging/file_type.h"
 #include "imaging/jpeg_check.h"
@@ -13,11 +16,18 @@
 namespace ravelo {
 namespace {
 
-// The live read-aheads, where a job's conversion looks for its verdicts. Its lock guards their
-// state as well: a worker takes it only to take a file and to say which file it is.
+// The live read-aheads, where a job's conversion looks for its verdicts, and what their workers
+// take of the process. Its lock guards the read-aheads' state as well: a worker takes it only to
+// take a file, to say which file it is and to hold its bytes.
 struct Registry {
   std::mutex mutex;
-  std::vector<const JpegChecksAhead*> live;
+  // Work to take, a worker to stop, or the last check of a read-ahead's files over.
+  std::condition_variable changed;
+  std::vector<JpegChecksAhead*> live;
+  size_t served =
+      0;  // Where the workers look for work first, so that each read-ahead gets its turn.
+  size_t workers = 0;
+  uint64_t bytes_held = 0;
 };
 
 Registry& TheRegistry() {
@@ -61,12 +71,59 @@ struct JpegChecksAhead::Slot {
   std::optional<JpegVerdict> verdict;
 };
 
+// A file's bytes while a worker checks them, counted in what all workers hold. They are mapped
+// apart from the heap, which would keep a block of their size for each thread that had one.
+class JpegChecksAhead::HeldBytes {
+ public:
+  // Of `size` bytes that are counted already; nothing when there is no memory.
+  static std::optional<HeldBytes> Map(uint64_t size) {
+    HeldBytes held(size);
+    held.data_ = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (held.data_ == MAP_FAILED) return std::nullopt;
+    return held;
+  }
+
+  HeldBytes(HeldBytes&& other) noexcept
+      : data_(std::exchange(other.data_, MAP_FAILED)),
+        size_(std::exchange(other.size_, 0)),
+        used_(other.used_) {}
+  HeldBytes& operator=(HeldBytes&&) = delete;
+  ~HeldBytes() {
+    if (data_ != MAP_FAILED) munmap(data_, size_);
+    if (size_ == 0) return;
+    Registry& registry = TheRegistry();
+    {
+      const std::lock_guard lock(registry.mutex);
+      registry.bytes_held -= size_;
+    }
+    registry.changed.notify_all();
+  }
+
+  void* data() const { return data_; }
+  uint64_t size() const { return size_; }
+  std::string_view bytes() const { return {static_cast<const char*>(data_), used_}; }
+  void SetUsed(size_t used) { used_ = std::min<size_t>(used, size_); }
+
+ private:
+  explicit HeldBytes(uint64_t size) : size_(size) {}
+
+  void* data_ = MAP_FAILED;
+  uint64_t size_;
+  size_t used_ = 0;
+};
+
 size_t JpegChecksAhead::DefaultWorkers() {
   // A worker holds a descriptor while it reads, and the job must never run short of them.
   constexpr rlim_t kDescriptorsForEachWorker = 64;
   rlimit descriptors{};
   const rlim_t allowed = getrlimit(RLIMIT_NOFILE, &descriptors) == 0 ? descriptors.rlim_cur : 0;
   return std::min<rlim_t>(UsableCores() - 1, allowed / kDescriptorsForEachWorker);
+}
+
+size_t JpegChecksAhead::MostWorkersInProcess() {
+  // A job of one core asks for none; one that asks for some gets at least one.
+  static const size_t most = std::max<size_t>(DefaultWorkers(), 1);
+  return most;
 }
 
 JpegChecksAhead::JpegChecksAhead(std::vector<std::u16string> paths, size_t workers)
@@ -76,30 +133,47 @@ JpegChecksAhead::JpegChecksAhead(std::vector<std::u16string> paths, size_t worke
 }
 
 JpegChecksAhead::~JpegChecksAhead() {
+  Registry& registry = TheRegistry();
   {
-    const std::lock_guard lock(TheRegistry().mutex);
+    std::unique_lock lock(registry.mutex);
     stopping_ = true;
-    std::erase(TheRegistry().live, this);
+    std::erase(registry.live, this);
+    registry.changed.notify_all();
+    // The workers of other read-aheads may be checking its files.
+    registry.changed.wait(lock, [&] { return files_in_check_ == 0; });
   }
-  work_.notify_all();
   workers_.clear();
 }
 
 void JpegChecksAhead::MoveTo(size_t index) {
-  size_t wanted = 0;
-  {
-    const std::lock_guard lock(TheRegistry().mutex);
-    current_ = index;
-    next_ = std::max(next_, index + 1);
-    while (!checks_.empty() && checks_.front().index < current_) checks_.pop_front();
-    wanted = std::min(most_workers_, FilesToStart());
-  }
-  work_.notify_all();
+  Registry& registry = TheRegistry();
+  const std::lock_guard lock(registry.mutex);
+  current_ = index;
+  next_ = std::max(next_, index + 1);
+  while (!checks_.empty() && checks_.front().index < current_) checks_.pop_front();
+  registry.changed.notify_all();
+  const size_t wanted = std::min(most_workers_, FilesToStart());
   try {
-    while (workers_.size() < wanted) workers_.emplace_back([this] { Work(); });
+    while (workers_.size() < wanted && registry.workers < MostWorkersInProcess()) {
+      workers_.emplace_back([this] { Work(); });
+      ++registry.workers;
+    }
   } catch (const std::exception&) {
     // Without more workers, the files that none checks are checked inline.
   }
+}
+
+JpegChecksAhead* JpegChecksAhead::FindWork() {
+  Registry& registry = TheRegistry();
+  const size_t count = registry.live.size();
+  for (size_t step = 0; step < count; ++step) {
+    const size_t turn = (registry.served + step) % count;
+    if (registry.live[turn]->HasWork()) {
+      registry.served = turn + 1;
+      return registry.live[turn];
+    }
+  }
+  return nullptr;
 }
 
 bool JpegChecksAhead::HasWork() {
@@ -124,43 +198,63 @@ std::shared_ptr<JpegChecksAhead::Slot> JpegChecksAhead::FindSlot(
 }
 
 void JpegChecksAhead::Work() {
+  Registry& registry = TheRegistry();
+  std::unique_lock lock(registry.mutex);
   try {
-    std::unique_lock lock(TheRegistry().mutex);
     while (true) {
-      work_.wait(lock, [&] { return stopping_ || HasWork(); });
-      if (stopping_) return;
-      const size_t index = next_++;
+      JpegChecksAhead* ahead = nullptr;
+      registry.changed.wait(lock, [&] { return stopping_ || (ahead = FindWork()); });
+      if (stopping_) break;
+      const size_t index = ahead->next_++;
       const auto slot = std::make_shared<Slot>();
-      checks_.push_back({index, std::nullopt, slot});
+      ahead->checks_.push_back({index, std::nullopt, slot});
+      ++ahead->files_in_check_;
       lock.unlock();
-      slot->Finish(CheckFile(index));
+      slot->Finish(ahead->CheckFile(index));
       lock.lock();
+      if (--ahead->files_in_check_ == 0 && ahead->stopping_) registry.changed.notify_all();
     }
   } catch (const std::bad_alloc&) {
-    // The worker's files are checked inline.
+    // The files that this worker would have taken are checked by the others, or inline.
   }
+  --registry.workers;
 }
 
 std::optional<JpegVerdict> JpegChecksAhead::CheckFile(size_t index) {
   try {
-    const std::optional<std::string> bytes = ReadFile(index);
-    if (!bytes || !IsLightJpeg(*bytes) || IsStopping()) return std::nullopt;
-    return Judge(*bytes);
+    const std::optional<HeldBytes> held = ReadFile(index);
+    if (!held || !IsLightJpeg(held->bytes()) || IsStopping()) return std::nullopt;
+    return Judge(held->bytes());
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> JpegChecksAhead::ReadFile(size_t index) {
+std::optional<JpegChecksAhead::HeldBytes> JpegChecksAhead::ReadFile(size_t index) {
   const std::optional<KitSource> source = KitOpenFileSource(paths_[index]);
   if (!source || KitGuessFileType(*source) != ImageType::kJpeg) return std::nullopt;
   const std::optional<FileIdentity> identity = source->Identity();
-  if (!identity || identity->size > kLargestFileAhead || !Publish(index, *identity)) {
-    return std::nullopt;
-  }
-  std::string bytes = source->ReadAt(0, identity->size);
+  if (!identity || identity->size == 0 || identity->size > kLargestFileAhead) return std::nullopt;
+  std::optional<HeldBytes> held = HoldBytes(index, identity->size);
+  if (!held || !Publish(index, *identity)) return std::nullopt;
+  held->SetUsed(source->ReadAt(0, held->data(), held->size()));
   if (source->Identity() != identity) return std::nullopt;
-  return bytes;
+  return held;
+}
+
+std::optional<JpegChecksAhead::HeldBytes> JpegChecksAhead::HoldBytes(size_t index, uint64_t size) {
+  Registry& registry = TheRegistry();
+  {
+    std::unique_lock lock(registry.mutex);
+    // The others hold theirs only while they check, but once the file's conversion has begun it
+    // is checked inline.
+    registry.changed.wait(lock, [&] {
+      return stopping_ || index <= current_ || registry.bytes_held + size <= kMostBytesAhead;
+    });
+    if (stopping_ || index <= current_) return std::nullopt;
+    registry.bytes_held += size;
+  }
+  return HeldBytes::Map(size);
 }
 
 bool JpegChecksAhead::Publish(size_t index, const FileIdentity& identity) {

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -19,6 +23,10 @@ unsigned UsableCores() {
     return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
   }
   return std::max(std::thread::hardware_concurrency(), 1U);
+}
+
+uint64_t MachineMemory() {
+  return static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
 }
 
 uint64_t AvailableMemory() {
@@ -38,6 +46,43 @@ uint64_t AddressSpaceLimit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
   return limit.rlim_cur;
+}
+
+namespace {
+
+std::terminate_handler usual_ending = nullptr;
+
+// Libraries free to throw std::bad_alloc may do so where nothing can catch it, such as a destructor
+// that allocates. The run then ends as one that ran out of memory does, without a signal.
+[[noreturn]] void EndForWantOfMemory() {
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      const std::string line =
+          std::string(program_invocation_short_name) + ": there is not enough memory\n";
+      (void)!write(STDERR_FILENO, line.data(), line.size());
+      _exit(EXIT_FAILURE);
+    } catch (...) {
+    }
+  }
+  usual_ending();
+  std::abort();
+}
+
+}  // namespace
+
+void ContainOwnMemory() {
+  std::set_new_handler([] { throw std::bad_alloc(); });
+  usual_ending = std::set_terminate(EndForWantOfMemory);
+  if (kSanitized) return;
+  // Threads and allocators reserve more than they touch, and a small machine may still have swap.
+  constexpr uint64_t kLeast = uint64_t{4} << 30;
+  const rlim_t most = std::max(kLeast, MachineMemory());
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur <= most) return;
+  limit.rlim_cur = most;
+  setrlimit(RLIMIT_AS, &limit);
 }
 
 }  // namespace ravelo

@@ -16,6 +16,7 @@
 
 #include "platform/files.h"
 #include "platform/last_error.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -183,19 +184,11 @@ void Process::End() {
 }
 
 uint64_t ContainedAddressSpace() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-  return 0;
-#endif
-#endif
+  if (kSanitized) return 0;
   // Threads, libraries and allocators reserve much more than they touch.
   constexpr uint64_t kLeast = uint64_t{4} << 30;
   constexpr uint64_t kShareOfMemory = 4;
-  const uint64_t memory = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
-  return std::max(kLeast, memory / kShareOfMemory);
+  return std::max(kLeast, MachineMemory() / kShareOfMemory);
 }
 
 std::optional<ProcessResult> RunProcess(Command command, Duration timeout) {

@@ -11,6 +11,7 @@
 #include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
 #include "platform/last_error.h"
+#include "platform/machine.h"
 #include "ravelo/batch.h"
 #include "ravelo/pdf_host.h"
 
@@ -60,6 +61,7 @@ ExitStatus Run(const Options& options, Console& console) {
 int main(int argc, char** argv) {
   using namespace ravelo::cli;
 
+  ravelo::ContainOwnMemory();
   // A closed pipe or a file that may not grow is a failed write, not the end of the batch.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
   } catch (const CommandError& error) {
     console.Error(error.what());
     return error.status();
+  } catch (const std::bad_alloc&) {
+    console.Error(ReasonInWords({ravelo::kNotEnoughMemory}));
+    return kSomethingFailed;
   } catch (const std::exception& error) {
     console.Error(error.what());
     return kSomethingFailed;

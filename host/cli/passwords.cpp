@@ -17,16 +17,32 @@
 namespace ravelo::cli {
 namespace {
 
+// Far more than anyone types, and little enough to hold: a file of no end, such as a device or a
+// pipe that never closes, is refused rather than read whole.
+constexpr size_t kLongestLine = 4096;
+constexpr size_t kMostLines = 4096;
+
 // A stream, so that the passwords may also come through a pipe.
 std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (line.starts_with(kUtf8Mark)) line.erase(0, kUtf8Mark.size());
-    if (line.ends_with('\r')) line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
+  // A longer line stops the reading there.
+  std::string line(kLongestLine + 1, '\0');
+  for (size_t count = 0; file.getline(line.data(), static_cast<std::streamsize>(line.size()));) {
+    if (++count > kMostLines) {
+      throw CommandError(
+          fmt::format("{}: a password file may have at most {} lines", path, kMostLines));
+    }
+    std::string_view password(line.data());
+    if (password.starts_with(kUtf8Mark)) password.remove_prefix(kUtf8Mark.size());
+    if (password.ends_with('\r')) password.remove_suffix(1);
+    if (!password.empty()) lines.emplace_back(password);
   }
   if (file.eof()) return lines;
+  if (!file.bad() && file.is_open()) {
+    throw CommandError(
+        fmt::format("{}: a line of a password file may have at most {} bytes", path, kLongestLine));
+  }
   FailWithErrno();
   throw CommandError(WithLastError(path));
 }

@@ -74,9 +74,12 @@ Object AsDictionary(CosObj handle) {
   return object.isStream() ? object.getDict() : As(ot_dictionary, handle);
 }
 
-CosObj New(CosDoc doc, ASBool indirect, const Object& object) {
+// A direct number, name or string is held once: a document repeats them on every page.
+CosObj New(CosDoc doc, ASBool indirect, Object object) {
   Document& document = Document::Of(doc);
-  return document.Wrap(indirect ? document.pdf().makeIndirectObject(object) : object);
+  if (indirect) return document.Wrap(document.pdf().makeIndirectObject(object));
+  const bool shared = object.isNumber() || object.isName() || object.isString();
+  return document.Wrap(shared ? document.Shared(object) : object);
 }
 
 CosObj CosDocGetRoot(CosDoc doc) {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "host/pdf/errors.h"
 
@@ -65,6 +66,46 @@ CosObj Document::Wrap(const QPDFObjectHandle& object) {
 
 QPDFObjectHandle Document::Unwrap(CosObj object) {
   return object.first == 0 ? QPDFObjectHandle::newNull() : Of(object).wrapped_.at(object.second);
+}
+
+void Document::Unlock(std::unique_ptr<QPDF> pdf) {
+  pdf_ = std::move(pdf);
+  if (!pdf_) return;
+  // Each object that was read holds numbers and names of its own, most of them repeated on every
+  // page: sharing them halves what a large document takes.
+  for (QPDFObjectHandle object : pdf_->getAllObjects()) {
+    ShareScalars(object.isStream() ? object.getDict() : object, true);
+  }
+}
+
+void Document::ShareScalars(QPDFObjectHandle container, bool deep) {
+  const auto is_shareable = [](QPDFObjectHandle item) {
+    return item.isNumber() || item.isName() || item.isString();
+  };
+  // A list in place of recursion, for direct objects nested to any depth.
+  std::vector<QPDFObjectHandle> unvisited = {std::move(container)};
+  const auto visit = [&](QPDFObjectHandle item, const auto& replace) {
+    if (item.isIndirect()) return;
+    if (is_shareable(item)) {
+      replace(Shared(item));
+    } else if (deep && (item.isArray() || item.isDictionary())) {
+      unvisited.push_back(item);
+    }
+  };
+  while (!unvisited.empty()) {
+    QPDFObjectHandle next = std::move(unvisited.back());
+    unvisited.pop_back();
+    if (next.isArray()) {
+      for (int i = 0; i < next.getArrayNItems(); ++i) {
+        visit(next.getArrayItem(i),
+              [&](const QPDFObjectHandle& shared) { next.setArrayItem(i, shared); });
+      }
+    } else if (next.isDictionary()) {
+      for (const auto& [key, item] : next.getDictAsMap()) {
+        visit(item, [&](const QPDFObjectHandle& shared) { next.replaceKey(key, shared); });
+      }
+    }
+  }
 }
 
 QPDFObjectHandle Document::NewStream(QPDFObjectHandle dictionary, const Spool::Writer& write) {

@@ -48,14 +48,22 @@ class Document : public PDDocRec, public CosDocRec {
   static Document& Of(CosDoc handle);
   static Document& Of(CosObj object);
 
-  // A document is locked, and pdf() throws, until it has been given its contents.
+  // A document is locked, and pdf() throws, until it has been given its contents. The numbers and
+  // names of the objects that it was given are shared from then on.
   bool locked() const { return !pdf_; }
-  void Unlock(std::unique_ptr<QPDF> pdf) { pdf_ = std::move(pdf); }
+  void Unlock(std::unique_ptr<QPDF> pdf);
   QPDF& pdf();
 
   // The handle by which the module knows one of this document's objects, and the way back.
   CosObj Wrap(const QPDFObjectHandle& object);
   static QPDFObjectHandle Unwrap(CosObj object);
+
+  // An object equal to the direct number, name or string, held once for the document; it must stay
+  // direct.
+  QPDFObjectHandle Shared(const QPDFObjectHandle& scalar) { return scalars_.Like(scalar); }
+  // Puts shared ones in place of the numbers, names and strings that the array or dictionary holds
+  // directly; with `deep`, also in the arrays and dictionaries that it holds directly.
+  void ShareScalars(QPDFObjectHandle container, bool deep = false);
 
   // A stream with the dictionary's entries, whose stored bytes `write` produces at once.
   QPDFObjectHandle NewStream(QPDFObjectHandle dictionary, const Spool::Writer& write);

@@ -50,7 +50,7 @@ void NoteCurrentException() {
   } catch (const QPDFExc& damage) {
     noted = {ErrorCode::kDamaged, "the PDF is damaged (" + damage.getMessageDetail() + ")"};
   } catch (const std::bad_alloc&) {
-    noted = {ErrorCode::kNoMemory, "out of memory"};
+    noted = {ErrorCode::kNoMemory, "there is not enough memory"};
   } catch (const std::exception& other) {
     noted = {ErrorCode::kInternal, other.what()};
   }

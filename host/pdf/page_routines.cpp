@@ -23,11 +23,13 @@ PDPage PDDocCreatePage(PDDoc doc, ASInt32 after_index, ASFixedRect media_box) {
   Require(after_index >= kPDBeforeFirstPage && after_index < count, "no such page");
   Document& document = Document::Of(doc);
   QPDF& pdf = document.pdf();
-  const Object page = pdf.makeIndirectObject(Object::newDictionary({
+  Object page = pdf.makeIndirectObject(Object::newDictionary({
       {"/Type", Object::newName("/Page")},
       {"/MediaBox", NewRectangle(media_box)},
       {"/Resources", Object::newDictionary()},
   }));
+  document.ShareScalars(page);
+  document.ShareScalars(page.getKey("/MediaBox"));
   if (after_index == count - 1) {
     pdf.addPage(page, false);
   } else {

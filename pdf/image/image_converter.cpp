@@ -23,22 +23,24 @@ bool CheckReadable(const char16_t* path) {
   return OpenForReading(path) || Fail(Error{kInvalidParameter, LastError().detail});
 }
 
-bool AddLoadedPage(ImageConverter& converter, const ImageTransformer& reader, PDDoc document) {
-  const auto image = BuildImageXObject(converter, reader, CosDocument(document));
-  if (image) AddImagePage(document, *image, reader.page(), converter.pdf_version);
+bool AddLoadedPage(ImageConverter& converter, const ImageTransformer& reader, PDDoc document,
+                   SharedStreams& shared) {
+  const auto image = BuildImageXObject(converter, reader, CosDocument(document), shared);
+  if (image) AddImagePage(document, *image, reader.page(), converter.pdf_version, shared);
   return image.has_value();
 }
 
 bool AddPages(ImageConverter& converter, ImageTransformer& reader, PDDoc document) {
+  SharedStreams shared{CosDocument(document)};
   if (!reader.IsMultiPage()) {
-    return reader.ReadInfo() && reader.Load() && AddLoadedPage(converter, reader, document);
+    return reader.ReadInfo() && reader.Load() && AddLoadedPage(converter, reader, document, shared);
   }
   const size_t count = reader.GetPageCount();
   if (count == 0) return false;
   for (size_t i = 0; i < count; ++i) {
     if (!reader.IsPageWanted(i)) continue;
     if (!reader.ReadPageInfo(i) || !reader.LoadPage(i) ||
-        !AddLoadedPage(converter, reader, document)) {
+        !AddLoadedPage(converter, reader, document, shared)) {
       return false;
     }
   }

@@ -8,13 +8,13 @@
 namespace ravelo {
 namespace {
 
-CosObject NewIndexedColorSpace(CosDocument document, const KitImage& image) {
+CosObject NewIndexedColorSpace(CosDocument document, const KitImage& image, SharedStreams& shared) {
   const int count = 1 << image.bits;
   static_assert(sizeof(PaletteColor) == 3, "a palette is a lookup table as it stands");
   const std::string_view lookup(reinterpret_cast<const char*>(image.palette.data()),
                                 count * sizeof(PaletteColor));
   return document.NewArray({document.NewName("Indexed"), document.NewName("DeviceRGB"),
-                            document.NewInteger(count - 1), document.NewFlateStream(lookup)});
+                            document.NewInteger(count - 1), shared.FlateStream(lookup)});
 }
 
 // With a depth of 0 the viewer takes the colours from the data.
@@ -69,12 +69,12 @@ ImageCompression ChooseCompression(ImageCompression wish, const KitImage& image)
 }
 
 std::optional<CosObject> EncodeImageStream(ImageConverter& converter, CosDocument document,
-                                           const KitImage& image) {
+                                           const KitImage& image, SharedStreams& shared) {
   converter.compression = ChooseCompression(converter.compression, image);
   const bool as_jpeg = converter.compression == kImageCompressionJpeg;
   const CosObject dictionary = NewImageDictionary(document, as_jpeg ? "DCTDecode" : "FlateDecode",
                                                   image.width, image.height, image.bits);
-  if (image.bits < 24) dictionary.Put("ColorSpace", NewIndexedColorSpace(document, image));
+  if (image.bits < 24) dictionary.Put("ColorSpace", NewIndexedColorSpace(document, image, shared));
   if (const int index = image.transparent_index; index != KitImage::kNoTransparentIndex) {
     dictionary.Put("Mask",
                    document.NewArray({document.NewInteger(index), document.NewInteger(index)}));
@@ -88,7 +88,7 @@ std::optional<CosObject> EncodeImageStream(ImageConverter& converter, CosDocumen
 }
 
 std::optional<CosObject> EncodeRgbaImage(ImageConverter& converter, CosDocument document,
-                                         const KitImage& image) {
+                                         const KitImage& image, SharedStreams& shared) {
   const KitImage colors = KitImage::Allocate(image.width, image.height, 24);
   const PixelBlock alphas(size_t{image.width} * image.height);
   const uint8_t* from = image.pixels.data();
@@ -99,7 +99,7 @@ std::optional<CosObject> EncodeRgbaImage(ImageConverter& converter, CosDocument 
     *alpha++ = *from++;
   }
 
-  const std::optional<CosObject> xobject = EncodeImageStream(converter, document, colors);
+  const std::optional<CosObject> xobject = EncodeImageStream(converter, document, colors, shared);
   if (xobject && alphas.bytes().find_first_not_of('\xFF') != std::string_view::npos) {
     const CosObject mask =
         NewImageDictionary(document, "FlateDecode", image.width, image.height, 8);
@@ -111,7 +111,8 @@ std::optional<CosObject> EncodeRgbaImage(ImageConverter& converter, CosDocument 
 }  // namespace
 
 std::optional<CosObject> BuildImageXObject(ImageConverter& converter,
-                                           const ImageTransformer& reader, CosDocument document) {
+                                           const ImageTransformer& reader, CosDocument document,
+                                           SharedStreams& shared) {
   converter.compression = reader.compression();
   const ImageType type = reader.GetFileType();
   if (type == ImageType::kJpeg) return EmbedImageFile(reader, "DCTDecode", document);
@@ -119,8 +120,8 @@ std::optional<CosObject> BuildImageXObject(ImageConverter& converter,
     return EmbedImageFile(reader, "JPXDecode", document);
   }
   const KitImage& image = reader.image();
-  return image.bits == 32 ? EncodeRgbaImage(converter, document, image)
-                          : EncodeImageStream(converter, document, image);
+  return image.bits == 32 ? EncodeRgbaImage(converter, document, image, shared)
+                          : EncodeImageStream(converter, document, image, shared);
 }
 
 }  // namespace ravelo

@@ -31,7 +31,8 @@ std::string DrawImage(const Placement& at, int width, int height) {
 
 }  // namespace
 
-void AddImagePage(PDDoc document, CosObject image, const ImagePage& page, uint32_t pdf_version) {
+void AddImagePage(PDDoc document, CosObject image, const ImagePage& page, uint32_t pdf_version,
+                  SharedStreams& shared) {
   const Placement& placement = kPlacements[static_cast<int>(page.orientation) - 1];
   auto [width, height, user_unit] = ComputeImagePageSize(page.width, page.height, page.resolution);
   if (placement.turns()) std::swap(width, height);
@@ -48,8 +49,7 @@ void AddImagePage(PDDoc document, CosObject image, const ImagePage& page, uint32
   if (user_unit > 1 && pdf_version >= kFirstVersionWithUserUnit) {
     CosObject(host::PDPageGetCosObj(added.get())).Put("UserUnit", objects.NewInteger(user_unit));
   }
-  host::PDPageAddCosContents(added.get(),
-                             objects.NewFlateStream(DrawImage(placement, width, height)));
+  host::PDPageAddCosContents(added.get(), shared.FlateStream(DrawImage(placement, width, height)));
 }
 
 }  // namespace ravelo

@@ -1,5 +1,9 @@
 // The kit's JPEG check, done ahead on worker threads.
+#include <fmt/core.h>
+
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "imaging/jpeg.h"
@@ -162,6 +166,45 @@ TEST_F(ChecksAhead, ThreadsOfJobsSideBySideJudgeEveryFileAsItIs) {
       }
     });
   }
+}
+
+size_t ThreadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// However many jobs there are, the process has as many workers as the machine gives one job, and
+// they check the files of every job.
+TEST_F(ChecksAhead, ThreadsAreSharedByAllReadAheadsOfAProcess) {
+  constexpr int kJobs = 4, kFiles = 6;
+  const size_t most = JpegChecksAhead::MostWorkersInProcess();
+  {
+    // A sanitizer starts a thread of its own with the first one.
+    Write("warm.jpg", sound_);
+    JpegChecksAhead warm(Paths({"first", "warm.jpg"}), 1);
+    warm.MoveTo(0);
+    ASSERT_TRUE(JudgementAhead("warm.jpg"));
+  }
+  const size_t threads_before = ThreadCount();
+  std::vector<std::unique_ptr<JpegChecksAhead>> jobs;
+  for (int job = 0; job < kJobs; ++job) {
+    std::vector<std::string> names = {"first"};
+    for (int i = 1; i < kFiles; ++i) {
+      names.push_back(fmt::format("{}-{}.jpg", job, i));
+      Write(names.back(), sound_);
+    }
+    jobs.push_back(std::make_unique<JpegChecksAhead>(Paths(names), 2 * most));
+    jobs.back()->MoveTo(0);
+  }
+  EXPECT_LE(ThreadCount() - threads_before, most);
+  for (int job = 0; job < kJobs; ++job) {
+    for (int i = 1; i < kFiles; ++i) {
+      EXPECT_THAT(JudgementAhead(fmt::format("{}-{}.jpg", job, i)),
+                  Optional(Judgement{.sound = true}));
+    }
+  }
+  jobs.clear();
+  EXPECT_EQ(ThreadCount(), threads_before);
 }
 
 }  // namespace

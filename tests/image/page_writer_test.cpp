@@ -145,5 +145,31 @@ TEST_F(PageWriter, WritesAUserUnitFromPdf16On) {
   EXPECT_THAT(PdfSource("out.pdf"), HasSubstr("/UserUnit 2"));
 }
 
+// A file of many small frames costs a page and a picture for each, not a palette and a content too.
+TEST_F(PageWriter, PagesAlikeShareTheirPaletteAndContent) {
+  constexpr int kFrames = 30;
+  const std::string frame = Bytes({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0});
+  std::string gif = "GIF89a" + Bytes({1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
+  for (int i = 0; i < kFrames; ++i) gif += frame;
+  ASSERT_TRUE(ConvertBytes(gif + ";"));
+  EXPECT_EQ(PageCount("out.pdf"), kFrames);
+  const std::string source = PdfSource("out.pdf");
+  const auto count = [&](const std::string& text) {
+    int found = 0;
+    for (size_t at = source.find(text); at != std::string::npos; at = source.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("/Image0 Do"), 1);
+  EXPECT_EQ(count("/Indexed /DeviceRGB 255"), kFrames);
+  const size_t first_lookup = source.find("/DeviceRGB 255 ");
+  ASSERT_NE(first_lookup, std::string::npos);
+  const std::string lookup =
+      source.substr(first_lookup, source.find(']', first_lookup) - first_lookup);
+  EXPECT_EQ(count(lookup), kFrames) << lookup;
+  EXPECT_EQ(Render("out.pdf", kFrames).At(0, 0), (Color{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace ravelo::test

@@ -74,6 +74,8 @@ Object Content::ToForm(const ASFixedRect& box, Document& target) {
   entries.replaceKey("/BBox", NewRectangle(box));
   entries.replaceKey("/Resources", drawing.resources);
   if (drawing.group.isDictionary()) entries.replaceKey("/Group", drawing.group);
+  target.ShareScalars(entries);
+  target.ShareScalars(entries.getKey("/BBox"));
   return form;
 }
 
