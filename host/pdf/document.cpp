@@ -101,8 +101,9 @@ void Document::ShareScalars(QPDFObjectHandle container, bool deep) {
               [&](const QPDFObjectHandle& shared) { next.setArrayItem(i, shared); });
       }
     } else if (next.isDictionary()) {
-      for (const auto& [key, item] : next.getDictAsMap()) {
-        visit(item, [&](const QPDFObjectHandle& shared) { next.replaceKey(key, shared); });
+      for (const auto& entry : next.getDictAsMap()) {
+        const std::string& key = entry.first;
+        visit(entry.second, [&](const QPDFObjectHandle& shared) { next.replaceKey(key, shared); });
       }
     }
   }
