@@ -17,6 +17,7 @@ struct GlyphRecord {
   char16_t character;
   uint16_t code;  // In its font.
   uint16_t width;
+  bool drawn = true;  // False for a character that no font has, within a stretch of one font.
 };
 using Glyphs = std::span<const GlyphRecord>;
 

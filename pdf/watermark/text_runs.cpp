@@ -93,11 +93,17 @@ TextStampLayout TextRunCache::LoadFontRuns(CosDoc doc, std::u16string_view text,
   const TextRunFontTable* current = nullptr;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t character = text[i];
-    const auto [glyph, table] = LookupGlyph(runs(), character);
-    if (!table && !IsLineBreak(character) && !IsLowSurrogate(character)) {
+    auto [glyph, table] = LookupGlyph(runs(), character);
+    const bool undrawn = !table && !IsLineBreak(character);
+    if (undrawn && !IsLowSurrogate(character)) {
       NoteUndrawn(text.substr(i, IsHighSurrogate(character) ? 2 : 1));
     }
-    if (layout.segments.empty() || table != current) {
+    if (undrawn && current) {
+      // Left out of the stretch around it, which the host draws at once: a line that the host
+      // keeps whole, such as one of right-to-left text, stays whole.
+      glyph.drawn = false;
+      glyph.width = 0;
+    } else if (layout.segments.empty() || table != current) {
       layout.segments.push_back(table ? FontSegment{0, table->font, table->encodingMode}
                                       : FontSegment{});
       current = table;
@@ -116,7 +122,7 @@ void TextRunCache::NoteUndrawn(std::u16string_view character) {
 std::string EncodeGlyphs(Glyphs glyphs, int32_t mode) {
   std::string bytes;
   for (const GlyphRecord& glyph : glyphs) {
-    if (IsLineBreak(glyph.character)) continue;
+    if (IsLineBreak(glyph.character) || !glyph.drawn) continue;
     const auto high = static_cast<char>(glyph.code >> 8);
     if (mode == kEncodeTwoBytes || (mode == kEncodeMixed && high != 0)) bytes += high;
     bytes += static_cast<char>(glyph.code & 0xFF);

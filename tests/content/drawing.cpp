@@ -65,7 +65,8 @@ HostPdeObject NewText(PDDoc document, const Lettering& lettering) {
                        matrix);
       matrix.h += host::ASFloatToFixed(width * lettering.size / 1000.0);
     }
-    if (rest.size() == length) throw std::logic_error("no run holds a character");
+    // No run holds a character that no font draws, which is left out.
+    if (rest.size() == length) rest.remove_prefix(1);
   }
   return text;
 }

@@ -149,6 +149,20 @@ TEST_F(WatermarkCommand, TextThatTheFontCannotDrawComesFromAnotherOrIsNamed) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "ravelo: in.pdf: the watermarks on it leave out \"" + undrawn +
                              "\" (U+E000): no installed font can draw them\n");
+
+  // A line that the host draws whole, as one of right-to-left text, leaves it out and says so too;
+  // a tab is drawn as a space.
+  const struct {
+    std::string line, drawn, err;
+  } lines[] = {{"\u05e9\u05dc" + undrawn, "\u05e9", "(U+E000)"},
+               {"ab\U0001D400" + undrawn, "ab", "(U+E000)"},
+               {"a\tb", "b", ""}};
+  for (const auto& [line, drawn, err] : lines) {
+    const Outcome whole = Convert({"Title=T\nType=0\nText=" + line + "\nTextSize=40"});
+    EXPECT_EQ(whole.err.empty(), err.empty()) << whole.err;
+    EXPECT_THAT(whole.err, HasSubstr(err)) << line;
+    EXPECT_THAT(PdfText(kResult, 1), HasSubstr(drawn)) << line;
+  }
 }
 
 // Its content reaches past the bound of what is read as a whole megabyte repeated, so the watermark

@@ -44,10 +44,9 @@ class RunBuilder {
     for (const char32_t character : characters) {
       const std::optional<Letter> letter = LetterOf(preferred, character);
       const Face& face = letter ? *letter->face : preferred;
-      // No run holds a character that no font can draw, so the caller can tell. A text that
-      // stays whole keeps it, but it is not drawn.
-      if (letter && !keep_whole && !CanDraw(face, character)) {
-        text.remove_prefix(1);
+      // No run holds a character that no font can draw, so the caller can tell.
+      if (letter && !CanDraw(face, character)) {
+        text.remove_prefix(character > kLastOfBasicPlane ? 2 : 1);
         continue;
       }
       const Face& run_face = keep_whole ? preferred : face;

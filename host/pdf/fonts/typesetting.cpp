@@ -246,6 +246,7 @@ bool HasRightToLeft(std::u32string_view text) {
 }
 
 bool CanDraw(const Face& face, char32_t character) {
+  if (character == U'\t') character = U' ';  // As LetterOf takes it.
   return face.Has(character) || IsIn(kSpaces, character);
 }
 
