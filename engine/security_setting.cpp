@@ -2,7 +2,6 @@
 
 #include <sys/random.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -44,10 +43,7 @@ bool IsCutOff(const IniFile& list, std::u16string_view section) {
 std::optional<int> ReadLevel(const IniFile& list, std::u16string_view item) {
   const std::u16string text = list.GetString(item, kLevelKey);
   constexpr size_t kLongestLevel = 4;
-  if (text.empty() || text.size() > kLongestLevel ||
-      !std::ranges::all_of(text, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; })) {
-    return std::nullopt;
-  }
+  if (text.size() > kLongestLevel || !IsDigits(text)) return std::nullopt;
   const int level = ParseInt(text);
   if (!IsEncryptionLevel(level)) return std::nullopt;
   return level;

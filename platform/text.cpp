@@ -155,6 +155,11 @@ int ParseInt(std::u16string_view text) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+bool IsDigits(std::u16string_view text) {
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+}
+
 double ParseDouble(std::u16string_view text) {
   return strtod_l(WideToUtf8(text).c_str(), nullptr, UnicodeLocale());
 }

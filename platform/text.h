@@ -39,6 +39,8 @@ std::u16string_view Trim(std::u16string_view text);
 // The decimal number at the start of the text, after white space; 0 when there is none. An integer
 // that is too large saturates. The process's locale plays no part.
 int ParseInt(std::u16string_view text);
+// Whether the text is one or more of the digits 0 to 9 and nothing else.
+bool IsDigits(std::u16string_view text);
 double ParseDouble(std::u16string_view text);
 
 std::u16string IntToWString(long long value);

@@ -97,15 +97,21 @@ bool LooksCutOnALineBreak(const IniFile& ini, std::u16string_view section) {
 
 bool IsWholeNumber(std::u16string_view text) {
   if (text.starts_with(u'-') || text.starts_with(u'+')) text.remove_prefix(1);
-  return !text.empty() &&
-         std::ranges::all_of(text, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+  return IsDigits(text);
 }
 
-// A list without an item is what the shipped sets have after Restore defaults, and no damage.
+// A list without an item is what the shipped sets have after Restore defaults, and no damage. The
+// numbers that decide whether a set protects are read as far as they are digits, so "-1x" would be
+// PDF/A-1b, which takes no password.
 std::optional<std::u16string> FindSecurityDamage(const IniFile& ini, std::u16string_view section) {
+  for (const std::u16string_view key :
+       {std::u16string_view(kSecurityList.item_key), std::u16string_view(u"PDF VERSION")}) {
+    const std::u16string value = ini.GetString(section, key);
+    if (!value.empty() && !IsWholeNumber(value))
+      return u"its " + std::u16string(key) + u" is no number";
+  }
   const bool has_list = !ini.GetString(section, kSecurityList.path_key).empty();
   const std::u16string item = ini.GetString(section, kSecurityList.item_key);
-  if (!item.empty() && !IsWholeNumber(item)) return u"its SECURITYSECTION is no number";
   if (!has_list && !item.empty() && ParseInt(item) != 0) {
     return u"its SECURITYSECTION names an item, but SECURITYINI no list";
   }

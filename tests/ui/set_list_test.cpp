@@ -119,6 +119,9 @@ TEST_F(SetListTest, ASetThatWasCutOffOrDamagedIsMarkedAndTheFileLeftAlone) {
       {"[General]\nCount=1\n[Control 1]\n", "only the first of the keys"},
       {"[General]\nCount=2\n" + plain + "[Control 2]\nTitle=Cut\nSECURITYSECTION=x\n",
        "SECURITYSECTION is no number"},
+      {"[General]\nCount=2\n" + plain +
+           "[Control 2]\nTitle=Cut\nPDF VERSION=-1x\nSECURITYINI=/s.ini\nSECURITYSECTION=1\n",
+       "PDF VERSION is no number"},
       {"[General]\nCount=2\n[Control 2]\nTitle=Cut\nSECURITYSECTION=1\n" + plain,
        "SECURITYSECTION names an item, but SECURITYINI no list"},
   };
