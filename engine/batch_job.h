@@ -120,10 +120,9 @@ class CBatchJob : public BatchJob {
   std::vector<std::u16string> sources;
   std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
   bool had_error = false;
-  // Post-processing, on the worker thread, converts each picture once in a run.
-  mutable WatermarkPictures watermark_pictures;
-  // What the current run found of its watermarks' sources; it grows as results are finished.
-  mutable WatermarkSources watermark_sources;
+  // What post-processing, on the worker thread, finds of the watermarks' files in a run: each
+  // picture is converted once, and a page that cannot be copied is found out once.
+  mutable WatermarkFiles watermark_files;
 
   // A run holds a reference of its own, so a job may be destroyed from any of its callbacks.
   struct Life {

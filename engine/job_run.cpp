@@ -140,12 +140,13 @@ int RunJob(CBatchJob& job) {
   const bool ran = CatchFailure([&] {
     if (!Initialise(job)) return false;
     job.ForgetReportsOfEarlierRuns();
-    job.watermark_sources = {};
+    // A file may have changed since an earlier run.
+    job.watermark_files = {};
     ReportUnavailableSteps(job);
     const Descriptor presence = EnterTempFolder();
     done = RunMode(job);
-    // A picture may have changed by the next run.
-    job.watermark_pictures = {};
+    // Its pictures' PDFs are temporary files, which go with the run.
+    job.watermark_files = {};
     return true;
   });
   if (!ran) {

@@ -27,7 +27,7 @@ void ApplyWatermarks(const CBatchJob& job, PDDoc document, const std::u16string&
                                     .opacity = set.WatermarkOpacity};
   const auto report = [&] { job.ReportFailure(Message::kWatermarkLeftOut, {destination}); };
   if (!ApplyWatermarksFromIni(list, document, FieldText(set.WatermarkIni), set.WatermarkSection,
-                              choices, job.watermark_pictures, job.watermark_sources, report)) {
+                              choices, job.watermark_files, report)) {
     job.ReportFailureOnce(Message::kWatermarkUnavailable);
   }
   if (!list.undrawn().empty()) job.ReportCharactersLeftOut(destination, list.undrawn());

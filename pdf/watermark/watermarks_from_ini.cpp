@@ -73,16 +73,15 @@ bool FailWithSource(const std::u16string& path) {
 }
 
 bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkSetting& item,
-                           const WatermarkChoices& choices, WatermarkPictures& pictures,
-                           WatermarkSources& sources) {
+                           const WatermarkChoices& choices, WatermarkFiles& files) {
   const auto& image = std::get<WatermarkImageSetting>(item.content);
   if (image.FileName.empty()) return Fail(kFileNotFound, "its item names no file");
   const int page = std::max(image.PageIdentifier, 0) - 1;
   const bool marked_area_only = image.bMarkedAreaOnly;
-  if (const Error* known = sources.KnownFailure(image.FileName, page, marked_area_only)) {
+  if (const Error* known = files.sources.KnownFailure(image.FileName, page, marked_area_only)) {
     return Fail(*known);
   }
-  const PdfDocument source = OpenSource(item.type, image.FileName, pictures);
+  const PdfDocument source = OpenSource(item.type, image.FileName, files.pictures);
   if (!source) return FailWithSource(image.FileName);
 
   WatermarkHandle handle = CreatePlacedWatermark(kImageWatermark, item.placement, choices);
@@ -97,7 +96,7 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
     SetLastError(GetLastError(), "there is no page " + std::to_string(image.PageIdentifier));
     return FailWithSource(image.FileName);
   }
-  return sources.CanCopy(image.FileName, source.get(), page, marked_area_only) &&
+  return files.sources.CanCopy(image.FileName, source.get(), page, marked_area_only) &&
          ApplyWatermark(document, handle, &list) == kWatermarkDone;
 }
 
@@ -147,8 +146,7 @@ bool WatermarkSources::CanCopy(const std::u16string& path, PDDoc source, int pag
 }
 
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
-                            int section, const WatermarkChoices& choices,
-                            WatermarkPictures& pictures, WatermarkSources& sources,
+                            int section, const WatermarkChoices& choices, WatermarkFiles& files,
                             const std::function<void()>& on_left_out) {
   const std::vector<WatermarkSetting> items = ReadWatermarkList(IniFile::Load(ini), section);
   if (items.empty()) {
@@ -162,7 +160,7 @@ bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_
   for (const WatermarkSetting& item : items) {
     const bool made = item.type == kTextItem
                           ? RequestTextWatermark(list, document, item, choices)
-                          : RequestImageWatermark(list, document, item, choices, pictures, sources);
+                          : RequestImageWatermark(list, document, item, choices, files);
     if (!made) on_left_out();
   }
   return true;

@@ -52,12 +52,18 @@ class WatermarkSources {
   std::map<Key, Error> verdicts_;  // Code 0 for a page that can be copied.
 };
 
+// What a run learns of the files that its watermarks take pictures and pages from, for all the
+// documents that it stamps.
+struct WatermarkFiles {
+  WatermarkPictures pictures;
+  WatermarkSources sources;
+};
+
 // Stamps the document with an item of a watermark list file, and answers whether there is such an
 // item; if not, the last error says so. A value that is out of range is ignored. A watermark that
 // cannot be made is left out, and `on_left_out` is called with the reason in the last error.
 bool ApplyWatermarksFromIni(WatermarkList& list, PDDoc document, std::u16string_view ini,
-                            int section, const WatermarkChoices& choices,
-                            WatermarkPictures& pictures, WatermarkSources& sources,
+                            int section, const WatermarkChoices& choices, WatermarkFiles& files,
                             const std::function<void()>& on_left_out);
 
 }  // namespace ravelo
