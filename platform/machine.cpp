@@ -29,6 +29,11 @@ uint64_t MachineMemory() {
   return static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
 }
 
+uint64_t AddressSpaceForShare(unsigned share) {
+  constexpr uint64_t kLeast = uint64_t{4} << 30;
+  return std::max(kLeast, MachineMemory() / share);
+}
+
 uint64_t AvailableMemory() {
   // Free memory alone leaves out the caches that the kernel gives up when asked.
   constexpr uint64_t kBytesPerKilobyte = 1024;
@@ -66,7 +71,7 @@ std::terminate_handler usual_ending = nullptr;
     } catch (...) {
     }
   }
-  usual_ending();
+  if (usual_ending) usual_ending();
   std::abort();
 }
 
@@ -76,9 +81,7 @@ void ContainOwnMemory() {
   std::set_new_handler([] { throw std::bad_alloc(); });
   usual_ending = std::set_terminate(EndForWantOfMemory);
   if (kSanitized) return;
-  // Threads and allocators reserve more than they touch, and a small machine may still have swap.
-  constexpr uint64_t kLeast = uint64_t{4} << 30;
-  const rlim_t most = std::max(kLeast, MachineMemory());
+  const rlim_t most = AddressSpaceForShare(1);
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur <= most) return;
   limit.rlim_cur = most;

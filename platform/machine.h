@@ -24,6 +24,9 @@ unsigned UsableCores();
 
 // The memory that the machine has, in bytes.
 uint64_t MachineMemory();
+// The address space to allow a process that may take a 1/`share` of the machine's memory: never
+// less than 4 GB, since threads, libraries and allocators reserve much more than they touch.
+uint64_t AddressSpaceForShare(unsigned share);
 
 // The memory, in bytes, that can still be taken without pushing other programs out.
 uint64_t AvailableMemory();

@@ -185,10 +185,8 @@ void Process::End() {
 
 uint64_t ContainedAddressSpace() {
   if (kSanitized) return 0;
-  // Threads, libraries and allocators reserve much more than they touch.
-  constexpr uint64_t kLeast = uint64_t{4} << 30;
-  constexpr uint64_t kShareOfMemory = 4;
-  return std::max(kLeast, MachineMemory() / kShareOfMemory);
+  constexpr unsigned kShareOfMemory = 4;
+  return AddressSpaceForShare(kShareOfMemory);
 }
 
 std::optional<ProcessResult> RunProcess(Command command, Duration timeout) {
