@@ -19,6 +19,10 @@ class PageAdditions : public DocumentPart {
   PDEContent Acquire(const Object& page);
   void Set(Object page, const Content& content);
 
+  // The surveys are kept for pages that share their contents. A save lets them go, so that the
+  // writer has the room; a page changed after it is surveyed again.
+  void BeforeSave() override { enclosures_.clear(); }
+
  private:
   struct Look {
     Object contents;
