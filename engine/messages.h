@@ -39,6 +39,8 @@ enum class Message {
   kMrcUnavailable = 207,           // Title of the set.
   kSecurityUnavailable = 208,      // Title of the set.
   kTaggingUnavailable = 209,       // Title of the set.
+  // Again a step of one result.
+  kWebViewLeftOut = 210,  // Destination.
 };
 
 }  // namespace ravelo

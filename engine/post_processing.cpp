@@ -108,7 +108,15 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
   }
   if (set.UseDocumentInfo) ApplyDocInfoFromIni(job, document);
   if (!ApplySecurityFromIni(job, document)) return false;
-  return SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version);
+  if (!SavePdfAsCompatible(document, draft, set.OptimizeForWeb, version)) return false;
+  // A document without pages is not saved, so its file says nothing.
+  if (set.OptimizeForWeb && host::PDDocGetNumPages(document) > 0 && !IsLinearizedFile(draft)) {
+    const LastErrorKeeper keeper;
+    SetLastError(kGeneralFailure,
+                 "it cannot be linearized, or only at a cost far beyond its pages");
+    job.ReportFailure(Message::kWebViewLeftOut, {destination});
+  }
+  return true;
 }
 
 void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destination) {

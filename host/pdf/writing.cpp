@@ -9,6 +9,7 @@
 
 #include "host/pdf/errors.h"
 #include "host/pdf/file_identifier.h"
+#include "host/pdf/linearizing_cost.h"
 #include "host/pdf/reading.h"
 #include "host/pdf/revision4.h"
 #include "host/pdf/streams.h"
@@ -231,8 +232,9 @@ bool TryLinearizedAfterPlainSave(QPDF& pdf, const Security& security, const std:
 void WritePdf(Document& document, const std::u16string& path, WriteOptions options) {
   document.PrepareSave();
   QPDF& pdf = document.pdf();
-  if (options.linearize && (TryLinearized(pdf, document.security, path, options) ||
-                            TryLinearizedAfterPlainSave(pdf, document.security, path, options))) {
+  if (options.linearize && IsModestToLinearize(pdf) &&
+      (TryLinearized(pdf, document.security, path, options) ||
+       TryLinearizedAfterPlainSave(pdf, document.security, path, options))) {
     return;
   }
   options.linearize = false;

@@ -9,7 +9,9 @@
 namespace ravelo::pdfhost {
 
 struct WriteOptions {
-  bool linearize = false;  // A document that cannot be linearized is written without.
+  // A document that cannot be linearized, or only at a cost out of all proportion to its pages, is
+  // written without.
+  bool linearize = false;
   // Left out, these stay as the document has them.
   std::optional<PDFVersion> version;
   std::optional<bool> object_streams;

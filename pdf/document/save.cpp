@@ -1,5 +1,9 @@
 #include "pdf/document/save.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "pdf/host/handles.h"
 #include "platform/files.h"
 #include "ravelo/settings.h"
@@ -58,6 +62,18 @@ bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimi
     version = kPdf14;
   }
   return SavePdfDocumentAs(document, path, optimize_for_web, version);
+}
+
+// A linearized file opens with its linearization dictionary, the first object after the header.
+bool IsLinearizedFile(const std::u16string& path) {
+  constexpr size_t kHead = 1024;
+  const Descriptor file = OpenForReading(path);
+  std::string head(kHead, '\0');
+  const ssize_t size = file ? pread(file.get(), head.data(), head.size(), 0) : 0;
+  head.resize(std::max<ssize_t>(size, 0));
+  const size_t first_object = head.find(" obj");
+  return first_object != std::string::npos &&
+         head.find("/Linearized", first_object) < head.find("endobj", first_object);
 }
 
 }  // namespace ravelo

@@ -26,4 +26,8 @@ bool IsPdfAVersion(int code);
 bool SavePdfAsCompatible(PDDoc document, const std::u16string& path, bool optimize_for_web,
                          int version);
 
+// Whether a file that was saved optimized for the web came out so. The host writes a document
+// without when it cannot be linearized, or only at a cost far beyond its pages.
+bool IsLinearizedFile(const std::u16string& path);
+
 }  // namespace ravelo

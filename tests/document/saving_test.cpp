@@ -14,6 +14,9 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Saving = Converting;
 
+constexpr std::string_view kNotLinearized =
+    "in.pdf: could not optimize it for fast web view, so it is saved without";
+
 bool Holds(const std::string& path, std::string_view text) {
   return Read(path).find(text) != std::string::npos;
 }
@@ -84,8 +87,44 @@ TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
     ASSERT_EQ(outcome.status, 0) << outcome;
     EXPECT_EQ(PageCount(kResult), 1);
     EXPECT_EQ(Holds(kResult, "/Linearized"), linearized);
+    EXPECT_EQ(outcome.err.find(kNotLinearized) != std::string::npos, !linearized) << outcome;
   }
   EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
+// Pages that share one resource dictionary of `shared` forms: the linearizer would note every form
+// once for every page.
+std::string PagesSharing(int pages, int shared) {
+  std::string names;
+  std::string kids;
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "", ""};
+  for (int i = 0; i < shared; ++i) {
+    names += fmt::format("/X{} {} 0 R ", i, objects.size() + 1);
+    objects.push_back(
+        StreamObject("0 0 1 1 re f", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+  }
+  for (int i = 0; i < pages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.emplace_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Resources 3 0 R >>");
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", pages, kids);
+  objects[2] = "<< /XObject << " + names + ">> >>";
+  return PdfOfObjects(objects);
+}
+
+TEST_F(Saving, PagesThatShareAGreatManyObjectsComeOutQuicklyWithoutFastWebView) {
+  const std::pair<int, bool> cases[] = {{20, true}, {2000, false}};
+  for (const auto& [shared, linearized] : cases) {
+    SCOPED_TRACE(shared);
+    Write("in.pdf", PagesSharing(2000, shared));
+    // Linearized, the second would take the better part of a minute and half a gigabyte.
+    const Outcome outcome = Convert("");
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_EQ(PageCount(kResult), 2000);
+    EXPECT_TRUE(IsSoundPdf(kResult));
+    EXPECT_EQ(Holds(kResult, "/Linearized"), linearized);
+    EXPECT_EQ(outcome.err.find(kNotLinearized) != std::string::npos, !linearized) << outcome;
+  }
 }
 
 // Each of these is followed by recursion somewhere.
