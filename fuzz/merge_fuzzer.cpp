@@ -1,12 +1,15 @@
-// The walks through a source's bookmarks, fields, layers and name trees, in all ways of joining.
+// The walks through a source's bookmarks, fields, layers and name trees, in all ways of joining;
+// and the count of what linearizing it would cost, when it is saved for fast web view.
 #include <sys/mman.h>
 
+#include "pdf/document/save.h"
 #include "pdf/host/tables.h"
 #include "pdf/merge/merge_list.h"
 #include "pdf/package/package_builder.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ravelo/pdf_host.h"
+#include "ravelo/settings.h"
 
 namespace ravelo {
 namespace {
@@ -33,6 +36,9 @@ void Fuzz(std::string_view bytes) {
   builder.CollectPackageEntries(path);
   builder.SetPackageCoverDocument(cover.get());
   builder.BuildPdfPackage();
+
+  const Descriptor saved(memfd_create("saved", MFD_CLOEXEC));
+  SavePdfDocumentAs(cover.get(), u"/proc/self/fd/" + IntToWString(saved.get()), true, kPdf17);
 }
 
 }  // namespace
