@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include <numeric>
+#include <regex>
 
 #include "platform/text.h"
 #include "tests/content/drawing.h"
@@ -36,8 +37,21 @@ struct Pages {
 
   void Add(const std::string& content) {
     objects.push_back(StreamObject(content));
-    objects.push_back(
-        fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} 0 R >>", objects.size()));
+    AddPage(fmt::format("{} 0 R", objects.size()));
+  }
+
+  // A page whose contents are these stream objects.
+  void Add(const std::vector<std::string>& streams) {
+    std::string contents;
+    for (const std::string& stream : streams) {
+      objects.push_back(stream);
+      contents += fmt::format("{} 0 R ", objects.size());
+    }
+    AddPage("[" + contents + "]");
+  }
+
+  void AddPage(const std::string& contents) {
+    objects.push_back(fmt::format("<< /Type /Page /Parent 2 0 R /Contents {} >>", contents));
     kids += fmt::format("{} 0 R ", objects.size());
     ++count;
   }
@@ -208,6 +222,57 @@ TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
   EXPECT_EQ(PdfText("out.pdf", 100), "No99 Own99");
   EXPECT_EQ(PdfText("out.pdf", kPages), "Own299");
   EXPECT_LT(Read("out.pdf").size(), Read("in.pdf").size() + kPages * 500);
+}
+
+// Each page draws every one of many shared forms, where a copy of what it uses would be large.
+TEST_F(PageAdditions, StaySmallWherePagesUseMuchOfLargeSharedResources) {
+  constexpr int kPages = 60;
+  constexpr int kForms = 400;
+  std::string draws;
+  for (int i = 0; i < kForms; ++i) draws += fmt::format("/D{} Do ", i);
+  const auto own = [](int page) { return fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET ", page); };
+  const std::string cut = Deflated(own(0) + draws);
+  const std::function<std::vector<std::string>(int)> contents[] = {
+      // One stream, drawn as it stands.
+      [&](int page) { return std::vector{StreamObject(own(page) + draws)}; },
+      // Several, the first ending inside a hex string and a dictionary that the second ends.
+      [&](int page) {
+        return std::vector{StreamObject(own(page) + "/P << /MCID 0 /ActualText <41"),
+                           StreamObject("42> >> BDC " + draws + "EMC")};
+      },
+      // One that cannot be read whole, so that what it uses is not known.
+      [&](int) {
+        return std::vector{StreamObject(cut.substr(0, cut.size() - 8), "/Filter /FlateDecode")};
+      },
+  };
+  for (const auto& contents_of : contents) {
+    Pages pages;
+    std::string forms;
+    for (int i = 0; i < kForms; ++i) {
+      pages.objects.push_back(StreamObject("0 0 1 1 re f", "/Subtype /Form /BBox [0 0 1 1]"));
+      forms += fmt::format("/D{} {} 0 R ", i, pages.objects.size());
+    }
+    for (int page = 0; page < kPages; ++page) pages.Add(contents_of(page));
+    const PdfDocument document =
+        Open("in.pdf", pages.Pdf("/Font << /F << /Subtype /Type1 /BaseFont /Helvetica >> >> "
+                                 "/XObject << " +
+                                 forms + ">>"));
+    for (int page = 0; page < kPages; ++page) {
+      const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(page)});
+      Place(document.get(), page, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));
+    }
+    Save(document.get(), "out.pdf");
+
+    EXPECT_TRUE(IsSoundPdf("out.pdf"));
+    EXPECT_EQ(PdfText("out.pdf", 1), "No0 Own0");
+    EXPECT_THAT(PdfText("out.pdf", kPages), HasSubstr(fmt::format("No{}", kPages - 1)));
+    // The forms are named in the shared dictionary alone, not again for each page. (qpdf warns
+    // of a stream that it cannot read whole.)
+    const std::string source =
+        RunProgram({"qpdf", "--qdf", "--object-streams=disable", "out.pdf", "-"}).out;
+    const std::regex entry(R"(/D399 \d+ 0 R)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(source.begin(), source.end(), entry), {}), 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/pdf/content/page_additions.h"
 
+#include <algorithm>
+
 #include "host/pdf/content/resources.h"
 #include "host/pdf/content/used_resources.h"
 #include "host/pdf/streams.h"
@@ -9,6 +11,11 @@ namespace {
 
 // Up to here, a category of resources costs little when each page repeats it.
 constexpr size_t kMostEntriesToRepeat = 12;
+// Up to here, a page's own copy of what it uses of large categories costs little. A page that uses
+// more has its content drawn as a form with the shared resources, so that it holds only additions.
+constexpr size_t kMostEntriesToCopy = 64;
+// The categories that additions go into.
+constexpr const char* kAddedTo[] = {"/XObject", "/ExtGState"};
 
 }  // namespace
 
@@ -44,11 +51,17 @@ void PageAdditions::Set(Object page, const Content& content) {
 }
 
 PageAdditions::Look PageAdditions::WithAdditions(const Look& original, const Content& content) {
-  ContentWriter writer(document_, OwnResources(original));
+  const std::optional<Object> own = OwnResources(original);
+  ContentWriter writer(document_, own ? *own : WithoutLargeCategories(original.resources));
   std::string before = Write(content.before(), writer);
   std::string after = Write(content.after(), writer);
   Objects streams = StreamsOf(original.contents);
-  if (!after.empty() && !streams.empty()) {
+  if (!own) {
+    // Pages that draw the same content with the same resources share the form.
+    streams = {SharedStream(writer.NameOf("/XObject", CrowdedForm(original)) + " Do\n")};
+    before += "q\n";
+    after = "Q\n" + after;
+  } else if (!after.empty() && !streams.empty()) {
     const Enclosure& enclosure = Enclose(original.contents);
     before += "q\n";
     if (enclosure.drawing) {
@@ -67,18 +80,89 @@ PageAdditions::Look PageAdditions::WithAdditions(const Look& original, const Con
 }
 
 // Many files have one dictionary with the resources of all pages. Each page must get a copy to add
-// to, and whole copies would make the file grow with the square of its pages.
-Object PageAdditions::OwnResources(const Look& original) {
+// to, and whole copies would make the file grow with the square of its pages. So a page's copy
+// holds only what its content uses of the large categories that additions go into, and where that
+// is much, or not known, the page gets none: its content is drawn as a form with the shared
+// resources.
+std::optional<Object> PageAdditions::OwnResources(const Look& original) {
   Object shared = original.resources;
   if (!shared.isDictionary()) return Object::newDictionary();
+  if (std::ranges::none_of(kAddedTo, [&](const char* key) { return IsLarge(Get(shared, key)); })) {
+    return shared.unsafeShallowCopy();
+  }
+  Enclosure& enclosure = Enclose(original.contents);
+  if (!enclosure.kept_for.isInitialized() || !enclosure.kept_for.isSameObjectAs(shared)) {
+    enclosure.kept_for = shared;
+    enclosure.kept = Kept(original, enclosure);
+    enclosure.crowded_form = Object();
+  }
+  if (!enclosure.kept) return std::nullopt;
+  return Object(*enclosure.kept).unsafeShallowCopy();
+}
+
+std::optional<Object> PageAdditions::Kept(Look original, const Enclosure& enclosure) {
+  Object shared = original.resources;
   Object own = shared.unsafeShallowCopy();
-  for (const auto& [key, category] : shared.getDictAsMap()) {
-    if (!IsLarge(category) || (key != "/XObject" && key != "/ExtGState")) continue;
-    const std::optional<NameSet>& names = Enclose(original.contents).names;
-    if (!names) continue;
-    own.replaceKey(key, Get(document_.Part<UsedResources>().Select(shared, *names), key));
+  // A content that is not read whole may use anything; as one stream, it can still be a form.
+  if (!enclosure.names) {
+    if (StreamsOf(original.contents).size() == 1) return std::nullopt;
+    return own;
+  }
+  const NameSet& names = *enclosure.names;
+  // Counted before anything is selected, so that a crowded page costs no selection.
+  size_t named = 0;
+  for (const char* key : kAddedTo) {
+    Object category = Get(shared, key);
+    if (!IsLarge(category)) continue;
+    named += std::ranges::count_if(names,
+                                   [&](const std::string& name) { return category.hasKey(name); });
+  }
+  if (named > kMostEntriesToCopy) return std::nullopt;
+  Object used = document_.Part<UsedResources>().Select(shared, names);
+  size_t copied = 0;
+  for (const char* key : kAddedTo) {
+    if (!IsLarge(Get(shared, key))) continue;
+    Object selected = Get(used, key);
+    if (selected.isDictionary()) copied += selected.getKeys().size();
+    own.replaceKey(key, selected);
+  }
+  if (copied > kMostEntriesToCopy) return std::nullopt;
+  return own;
+}
+
+// The categories that additions go into, left for them alone.
+Object PageAdditions::WithoutLargeCategories(Object resources) {
+  if (!resources.isDictionary()) return Object::newDictionary();
+  Object own = resources.unsafeShallowCopy();
+  for (const char* key : kAddedTo) {
+    if (IsLarge(Get(own, key))) own.removeKey(key);
   }
   return own;
+}
+
+Object PageAdditions::CrowdedForm(Look original) {
+  Enclosure& enclosure = Enclose(original.contents);
+  if (enclosure.crowded_form.isInitialized()) return enclosure.crowded_form;
+  const Objects streams = StreamsOf(original.contents);
+  // A stream that needs no mending is shared as it stands, undecoded.
+  const bool as_it_stands = streams.size() == 1 &&
+                            (!enclosure.names || (enclosure.streams.size() == 1 &&
+                                                  enclosure.streams[0].isSameObjectAs(streams[0])));
+  if (as_it_stands) {
+    Object form = Object(streams[0]).copyStream();
+    Object entries = form.getDict();
+    for (const std::string& key : entries.getKeys()) {
+      if (key != "/Filter" && key != "/DecodeParms") entries.removeKey(key);
+    }
+    enclosure.crowded_form = MadeForm(form, original.resources);
+  } else {
+    DecodedContent content = Decode(original.contents);
+    Survey survey(content.bytes);
+    survey.DropSurplusRestores(content.bytes);
+    enclosure.crowded_form =
+        FormOf(content.bytes + survey.token_closers + survey.closers, original.resources);
+  }
+  return enclosure.crowded_form;
 }
 
 // A large category is made indirect, so that copies refer to it.
@@ -90,7 +174,7 @@ bool PageAdditions::IsLarge(Object category) {
   return true;
 }
 
-const PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
+PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
   const std::string spelling = contents.unparse();
   if (const auto known = enclosures_.find(spelling); known != enclosures_.end()) {
     return known->second;
@@ -114,9 +198,12 @@ const PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
 }
 
 Object PageAdditions::FormOf(const std::string& drawing, Object resources) {
+  return MadeForm(NewCompactStream(document_, drawing), resources);
+}
+
+Object PageAdditions::MadeForm(Object form, Object resources) {
   // Larger than any page, so that the form cuts nothing off.
   constexpr double kReach = 1 << 20;
-  Object form = NewCompactStream(document_, drawing);
   Object entries = form.getDict();
   entries.replaceKey("/Type", Object::newName("/XObject"));
   entries.replaceKey("/Subtype", Object::newName("/Form"));

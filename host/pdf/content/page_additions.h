@@ -43,13 +43,22 @@ class PageAdditions : public DocumentPart {
     std::optional<NameSet> names;  // None when they are not all known.
     // All of the content, for one that must be drawn as a form of its own.
     std::optional<std::string> drawing;
+    // What pages of these contents keep of their resources, `kept_for`, to add to. None when the
+    // content is drawn as a form with the resources, `crowded_form`, made when first wanted.
+    Object kept_for;
+    std::optional<Object> kept;
+    Object crowded_form;
   };
 
   Look WithAdditions(const Look& original, const Content& content);
-  Object OwnResources(const Look& original);
+  std::optional<Object> OwnResources(const Look& original);
+  std::optional<Object> Kept(Look original, const Enclosure& enclosure);
+  Object WithoutLargeCategories(Object resources);
+  Object CrowdedForm(Look original);
   bool IsLarge(Object category);
-  const Enclosure& Enclose(Object contents);
+  Enclosure& Enclose(Object contents);
   Object FormOf(const std::string& drawing, Object resources);
+  Object MadeForm(Object form, Object resources);
   Object SharedStream(const std::string& operations);
 
   Document& document_;
