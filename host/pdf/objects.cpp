@@ -1,6 +1,7 @@
 #include "host/pdf/objects.h"
 
 #include <mutex>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QUtil.hh>
 
 namespace ravelo::pdfhost {
@@ -42,6 +43,39 @@ Object Subdictionary(Object dictionary, const std::string& key) {
 Object OwnDictionary(Object holder, const std::string& key, Object shared) {
   return holder.replaceKeyAndGetNew(
       key, shared.isDictionary() ? shared.unsafeShallowCopy() : Object::newDictionary());
+}
+
+namespace {
+
+// Up to here, a value costs little when each copy of its dictionary repeats it.
+constexpr size_t kMostItemsToRepeat = 12;
+
+// Counts what a direct value holds, down to the indirect objects that it refers to.
+bool IsHeavy(Object value) {
+  size_t items = 0;
+  for (Objects waiting = {value}; !waiting.empty();) {
+    Object next = waiting.back();
+    waiting.pop_back();
+    Objects inside = Items(next);
+    if (next.isDictionary()) {
+      for (const auto& [key, item] : next.getDictAsMap()) inside.push_back(item);
+    }
+    for (Object& item : inside) {
+      if (++items > kMostItemsToRepeat) return true;
+      if (!item.isIndirect()) waiting.push_back(item);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ShareHeavyValues(QPDF& pdf, Object dictionary) {
+  if (!dictionary.isDictionary()) return;
+  for (auto& [key, value] : dictionary.getDictAsMap()) {
+    if (value.isIndirect() || !(value.isDictionary() || value.isArray())) continue;
+    if (IsHeavy(value)) dictionary.replaceKey(key, pdf.makeIndirectObject(value));
+  }
 }
 
 void Append(Object dictionary, const std::string& key, const Objects& items) {

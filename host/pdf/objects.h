@@ -29,6 +29,10 @@ Object Subdictionary(Object dictionary, const std::string& key);
 // Puts a copy of a dictionary that others may share under that key; an empty one for anything else.
 Object OwnDictionary(Object holder, const std::string& key, Object shared);
 
+// Makes indirect what a dictionary that others share holds directly of some size, so that copies of
+// the dictionary refer to it rather than each repeat it in the file.
+void ShareHeavyValues(QPDF& pdf, Object dictionary);
+
 // Adds to the array under that key, which is made when there is something to add.
 void Append(Object dictionary, const std::string& key, const Objects& items);
 

@@ -29,6 +29,12 @@ CosObject Square(PDDoc document) {
                                     {"BBox", cos.NewArray({zero, zero, side, side})}}));
 }
 
+int Occurrences(const std::string& text, const std::string& pattern) {
+  const std::regex expression(pattern);
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), expression), {}));
+}
+
 // Pages of 200 by 200 points that share their resources, with other objects between them.
 struct Pages {
   std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
@@ -222,6 +228,8 @@ TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
   EXPECT_EQ(PdfText("out.pdf", 100), "No99 Own99");
   EXPECT_EQ(PdfText("out.pdf", kPages), "Own299");
   EXPECT_LT(Read("out.pdf").size(), Read("in.pdf").size() + kPages * 500);
+  // Nor is what the shared dictionary holds directly repeated for each page.
+  EXPECT_EQ(Occurrences(PdfSource("out.pdf"), "/BaseFont /Courier"), kPages);
 }
 
 // Each page draws every one of many shared forms, where a copy of what it uses would be large.
@@ -270,8 +278,7 @@ TEST_F(PageAdditions, StaySmallWherePagesUseMuchOfLargeSharedResources) {
     // of a stream that it cannot read whole.)
     const std::string source =
         RunProgram({"qpdf", "--qdf", "--object-streams=disable", "out.pdf", "-"}).out;
-    const std::regex entry(R"(/D399 \d+ 0 R)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(source.begin(), source.end(), entry), {}), 1);
+    EXPECT_EQ(Occurrences(source, R"(/D399 \d+ 0 R)"), 1);
   }
 }
 

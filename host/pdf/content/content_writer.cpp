@@ -34,6 +34,7 @@ Object ContentWriter::Import(CosObj object) const {
 std::string ContentWriter::NameOf(const std::string& category, const Object& resource) {
   Object entries = resources_.getKey(category);
   if (own_categories_.insert(category).second) {
+    ShareHeavyValues(document_.pdf(), entries);
     entries = OwnDictionary(resources_, category, entries);
   }
   // The same names on every page let pages share their new streams.

@@ -87,6 +87,7 @@ PageAdditions::Look PageAdditions::WithAdditions(const Look& original, const Con
 std::optional<Object> PageAdditions::OwnResources(const Look& original) {
   Object shared = original.resources;
   if (!shared.isDictionary()) return Object::newDictionary();
+  ShareHeavyValues(document_.pdf(), shared);
   if (std::ranges::none_of(kAddedTo, [&](const char* key) { return IsLarge(Get(shared, key)); })) {
     return shared.unsafeShallowCopy();
   }
@@ -171,6 +172,8 @@ bool PageAdditions::IsLarge(Object category) {
   if (!category.isDictionary() || category.getKeys().size() <= kMostEntriesToRepeat) return false;
   if (!category.isIndirect()) category = document_.pdf().makeIndirectObject(category);
   large_categories_.insert(category.getObjGen());
+  // Pages copy what they use of it.
+  ShareHeavyValues(document_.pdf(), category);
   return true;
 }
 
