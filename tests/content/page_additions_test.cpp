@@ -203,33 +203,42 @@ TEST_F(PageAdditions, CanBeTakenAwayWithoutATrace) {
 
 TEST_F(PageAdditions, StaySmallAndApartWherePagesShareAllResources) {
   constexpr int kPages = 300;
-  Pages pages;
-  std::string fonts;
-  std::string forms;
-  for (int i = 0; i < kPages; ++i) {
-    pages.objects.push_back(
-        StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
-                     "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
-                     "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
-    forms += fmt::format("/RvX{} {} 0 R ", i, pages.objects.size());
-    fonts += fmt::format("/F{} << /Subtype /Type1 /BaseFont /Courier >> ", i);
-    pages.Add(fmt::format("/Rv#58{} Do", i));
-  }
-  const PdfDocument document =
-      Open("in.pdf", pages.Pdf(fmt::format("/Font << {} >> /XObject << {} >>", fonts, forms)));
-  for (int i = 0; i < kPages - 1; ++i) {
-    const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(i)});
-    Place(document.get(), i, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));
-  }
-  Save(document.get(), "out.pdf");
+  // Keys beyond the categories, which no page repeats, and none loses.
+  std::string besides;
+  for (int i = 0; i < kPages; ++i) besides += fmt::format("/Private{} {} ", i, i);
+  for (const std::string& extra : {std::string(), besides}) {
+    SCOPED_TRACE(extra.substr(0, 20));
+    Pages pages;
+    std::string fonts;
+    std::string forms;
+    for (int i = 0; i < kPages; ++i) {
+      pages.objects.push_back(
+          StreamObject(fmt::format("BT /F 9 Tf 9 9 Td (Own{}) Tj ET", i),
+                       "/Subtype /Form /BBox [0 0 99 99] /Resources << /Font << /F << "
+                       "/Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
+      forms += fmt::format("/RvX{} {} 0 R ", i, pages.objects.size());
+      fonts += fmt::format("/F{} << /Subtype /Type1 /BaseFont /Courier >> ", i);
+      pages.Add(fmt::format("/Rv#58{} Do", i));
+    }
+    const PdfDocument document =
+        Open("in.pdf",
+             pages.Pdf(fmt::format("/Font << {} >> /XObject << {} >> {}", fonts, forms, extra)));
+    for (int i = 0; i < kPages - 1; ++i) {
+      const HostPdeObject text = NewText(document.get(), {u"No" + IntToWString(i)});
+      Place(document.get(), i, kPDEAfterLast, FormOf(document.get(), text.get()), Shift(9, 150));
+    }
+    Save(document.get(), "out.pdf");
 
-  EXPECT_TRUE(IsSoundPdf("out.pdf"));
-  EXPECT_EQ(PdfText("out.pdf", 1), "No0 Own0");
-  EXPECT_EQ(PdfText("out.pdf", 100), "No99 Own99");
-  EXPECT_EQ(PdfText("out.pdf", kPages), "Own299");
-  EXPECT_LT(Read("out.pdf").size(), Read("in.pdf").size() + kPages * 500);
-  // Nor is what the shared dictionary holds directly repeated for each page.
-  EXPECT_EQ(Occurrences(PdfSource("out.pdf"), "/BaseFont /Courier"), kPages);
+    EXPECT_TRUE(IsSoundPdf("out.pdf"));
+    EXPECT_EQ(PdfText("out.pdf", 1), "No0 Own0");
+    EXPECT_EQ(PdfText("out.pdf", 100), "No99 Own99");
+    EXPECT_EQ(PdfText("out.pdf", kPages), "Own299");
+    EXPECT_LT(Read("out.pdf").size(), Read("in.pdf").size() + kPages * 500);
+    // Nor is what the shared dictionary holds directly repeated for each page.
+    const std::string source = PdfSource("out.pdf");
+    EXPECT_EQ(Occurrences(source, "/BaseFont /Courier"), kPages);
+    EXPECT_EQ(Occurrences(source, "/Private299 299"), extra.empty() ? 0 : 1);
+  }
 }
 
 // Each page draws every one of many shared forms, where a copy of what it uses would be large.

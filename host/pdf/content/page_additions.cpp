@@ -87,8 +87,8 @@ PageAdditions::Look PageAdditions::WithAdditions(const Look& original, const Con
 std::optional<Object> PageAdditions::OwnResources(const Look& original) {
   Object shared = original.resources;
   if (!shared.isDictionary()) return Object::newDictionary();
-  ShareHeavyValues(document_.pdf(), shared);
-  if (std::ranges::none_of(kAddedTo, [&](const char* key) { return IsLarge(Get(shared, key)); })) {
+  if (!Examine(shared).holds_much_besides &&
+      std::ranges::none_of(kAddedTo, [&](const char* key) { return IsLarge(Get(shared, key)); })) {
     return shared.unsafeShallowCopy();
   }
   Enclosure& enclosure = Enclose(original.contents);
@@ -103,12 +103,14 @@ std::optional<Object> PageAdditions::OwnResources(const Look& original) {
 
 std::optional<Object> PageAdditions::Kept(Look original, const Enclosure& enclosure) {
   Object shared = original.resources;
-  Object own = shared.unsafeShallowCopy();
+  Object own = CopyToAddTo(shared);
   // A content that is not read whole may use anything; as one stream, it can still be a form.
   if (!enclosure.names) {
     if (StreamsOf(original.contents).size() == 1) return std::nullopt;
     return own;
   }
+  // The form keeps all that the dictionary holds.
+  if (Examine(shared).holds_much_besides) return std::nullopt;
   const NameSet& names = *enclosure.names;
   // Counted before anything is selected, so that a crowded page costs no selection.
   size_t named = 0;
@@ -134,7 +136,7 @@ std::optional<Object> PageAdditions::Kept(Look original, const Enclosure& enclos
 // The categories that additions go into, left for them alone.
 Object PageAdditions::WithoutLargeCategories(Object resources) {
   if (!resources.isDictionary()) return Object::newDictionary();
-  Object own = resources.unsafeShallowCopy();
+  Object own = CopyToAddTo(resources);
   for (const char* key : kAddedTo) {
     if (IsLarge(Get(own, key))) own.removeKey(key);
   }
@@ -177,6 +179,40 @@ bool PageAdditions::IsLarge(Object category) {
   return true;
 }
 
+// Keys beyond the categories mean nothing to readers, but a dictionary may hold any number of them.
+const PageAdditions::Examined& PageAdditions::Examine(Object resources) {
+  if (resources.isIndirect()) {
+    if (const auto known = examined_.find(resources.getObjGen()); known != examined_.end()) {
+      return known->second;
+    }
+  } else if (last_direct_.resources.isInitialized() &&
+             last_direct_.resources.isSameObjectAs(resources)) {
+    return last_direct_;
+  }
+  ShareHeavyValues(document_.pdf(), resources);
+  Examined examined = {
+      .resources = resources,
+      .to_add_to = resources,
+      .shared = resources.isIndirect() ? resources : document_.pdf().makeIndirectObject(resources)};
+  const std::set<std::string> keys = resources.getKeys();
+  const auto besides =
+      std::ranges::count_if(keys, [](const std::string& key) { return !IsResourceCategory(key); });
+  if (static_cast<size_t>(besides) > kMostEntriesToRepeat) {
+    examined.holds_much_besides = true;
+    examined.to_add_to = Object::newDictionary();
+    for (const std::string& key : keys) {
+      if (IsResourceCategory(key)) examined.to_add_to.replaceKey(key, resources.getKey(key));
+    }
+  }
+  if (resources.isIndirect()) return examined_[resources.getObjGen()] = std::move(examined);
+  return last_direct_ = std::move(examined);
+}
+
+// A copy that a page may add to, with few entries beyond the categories.
+Object PageAdditions::CopyToAddTo(Object resources) {
+  return Object(Examine(resources).to_add_to).unsafeShallowCopy();
+}
+
 PageAdditions::Enclosure& PageAdditions::Enclose(Object contents) {
   const std::string spelling = contents.unparse();
   if (const auto known = enclosures_.find(spelling); known != enclosures_.end()) {
@@ -211,7 +247,8 @@ Object PageAdditions::MadeForm(Object form, Object resources) {
   entries.replaceKey("/Type", Object::newName("/XObject"));
   entries.replaceKey("/Subtype", Object::newName("/Form"));
   entries.replaceKey("/BBox", Object::newFromRectangle({-kReach, -kReach, kReach, kReach}));
-  entries.replaceKey("/Resources", resources.isDictionary() ? resources : Object::newDictionary());
+  entries.replaceKey(
+      "/Resources", resources.isDictionary() ? Examine(resources).shared : Object::newDictionary());
   return form;
 }
 

@@ -21,7 +21,11 @@ class PageAdditions : public DocumentPart {
 
   // The surveys are kept for pages that share their contents. A save lets them go, so that the
   // writer has the room; a page changed after it is surveyed again.
-  void BeforeSave() override { enclosures_.clear(); }
+  void BeforeSave() override {
+    enclosures_.clear();
+    examined_.clear();
+    last_direct_ = {};
+  }
 
  private:
   struct Look {
@@ -50,12 +54,24 @@ class PageAdditions : public DocumentPart {
     Object crowded_form;
   };
 
+  // What a page may copy of a resources dictionary to add to: the dictionary itself, or where it
+  // holds much beyond its categories, its categories alone. Forms that pages draw with all of it
+  // refer to `shared`, which is indirect.
+  struct Examined {
+    Object resources;
+    Object to_add_to;
+    bool holds_much_besides = false;
+    Object shared;
+  };
+
   Look WithAdditions(const Look& original, const Content& content);
   std::optional<Object> OwnResources(const Look& original);
   std::optional<Object> Kept(Look original, const Enclosure& enclosure);
   Object WithoutLargeCategories(Object resources);
   Object CrowdedForm(Look original);
   bool IsLarge(Object category);
+  const Examined& Examine(Object resources);
+  Object CopyToAddTo(Object resources);
   Enclosure& Enclose(Object contents);
   Object FormOf(const std::string& drawing, Object resources);
   Object MadeForm(Object form, Object resources);
@@ -66,6 +82,9 @@ class PageAdditions : public DocumentPart {
   std::map<std::string, Enclosure> enclosures_;  // By the spelling of /Contents.
   std::map<std::string, Object> shared_streams_;
   std::set<QPDFObjGen> large_categories_;
+  // Pages in a row mostly share one dictionary of resources, which may be direct.
+  std::map<QPDFObjGen, Examined> examined_;
+  Examined last_direct_;
 };
 
 }  // namespace ravelo::pdfhost

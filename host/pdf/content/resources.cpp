@@ -1,6 +1,7 @@
 #include "host/pdf/content/resources.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 
 namespace ravelo::pdfhost {
 
@@ -19,6 +20,13 @@ Object ResourcesOfForm(const Object& form, const Object& outer) {
   Objects scopes = Object(outer).isArray() ? Items(outer) : Objects{outer};
   scopes.insert(scopes.begin(), Get(form, "/Resources"));
   return Object::newArray(scopes);
+}
+
+bool IsResourceCategory(const std::string& key) {
+  static const std::set<std::string> kCategories = {"/ColorSpace", "/ExtGState", "/Font",
+                                                    "/Pattern",    "/ProcSet",   "/Properties",
+                                                    "/Shading",    "/XObject"};
+  return kCategories.contains(key);
 }
 
 bool IsForm(const Object& xobject) {

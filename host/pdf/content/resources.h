@@ -17,6 +17,9 @@ Object ResourcesOfPage(const Object& page);
 // Its own, and then those of what draws it.
 Object ResourcesOfForm(const Object& form, const Object& outer);
 
+// One of the dictionaries or arrays of names that a resources dictionary holds.
+bool IsResourceCategory(const std::string& key);
+
 bool IsForm(const Object& xobject);
 QPDFMatrix MatrixOfForm(const Object& form);
 Rectangle BoxOfForm(const Object& form);
