@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,8 @@ using Object = QPDFObjectHandle;
 
 // In steps of the walk, which take some 65 nanoseconds each.
 constexpr uint64_t kStepsOfANote = 150;
+// Each entry of a dictionary costs more than an item of an array: its key is copied and looked up.
+constexpr uint64_t kStepsOfAKey = 5;
 // About 20 seconds, or two million notes (300 MB), for any document.
 constexpr uint64_t kAlwaysModest = 300'000'000;
 // About 3 milliseconds, or 330 notes (50 KB), for each page: far more than a real page reaches.
@@ -100,7 +103,9 @@ class Walk {
         const std::vector<Object> items = next.getArrayAsVector();
         pending.insert(pending.end(), items.begin(), items.end());
       } else if (next.isDictionary()) {
-        for (auto& [key, value] : next.getDictAsMap()) {
+        std::map<std::string, Object> entries = next.getDictAsMap();
+        piece.steps += kStepsOfAKey * entries.size();
+        for (auto& [key, value] : entries) {
           if (!(page && top && key == "/Parent")) pending.push_back(std::move(value));
         }
       }

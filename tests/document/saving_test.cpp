@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tests/document/converting.h"
 
@@ -93,8 +94,8 @@ TEST_F(Saving, WhatTripsTheLinearizerStillComesOut) {
 }
 
 // Pages that share one resource dictionary of `shared` forms: the linearizer would note every form
-// once for every page.
-std::string PagesSharing(int pages, int shared) {
+// once for every page, and look up every one of `besides` other keys.
+std::string PagesSharing(int pages, int shared, int besides = 0) {
   std::string names;
   std::string kids;
   std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "", ""};
@@ -108,16 +109,19 @@ std::string PagesSharing(int pages, int shared) {
     objects.emplace_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Resources 3 0 R >>");
   }
   objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", pages, kids);
-  objects[2] = "<< /XObject << " + names + ">> >>";
+  std::string others;
+  for (int i = 0; i < besides; ++i) others += fmt::format("/K{} {} ", i, i);
+  objects[2] = "<< /XObject << " + names + ">> " + others + ">>";
   return PdfOfObjects(objects);
 }
 
 TEST_F(Saving, PagesThatShareAGreatManyObjectsComeOutQuicklyWithoutFastWebView) {
-  const std::pair<int, bool> cases[] = {{20, true}, {2000, false}};
-  for (const auto& [shared, linearized] : cases) {
-    SCOPED_TRACE(shared);
-    Write("in.pdf", PagesSharing(2000, shared));
-    // Linearized, the second would take the better part of a minute and half a gigabyte.
+  const std::tuple<int, int, bool> cases[] = {{20, 0, true}, {2000, 0, false}, {0, 40'000, false}};
+  for (const auto& [shared, besides, linearized] : cases) {
+    SCOPED_TRACE(shared + besides);
+    Write("in.pdf", PagesSharing(2000, shared, besides));
+    // Linearized, the second would take the better part of a minute and half a gigabyte, the
+    // third half a minute.
     const Outcome outcome = Convert("");
     ASSERT_EQ(outcome.status, 0) << outcome;
     EXPECT_EQ(PageCount(kResult), 2000);
