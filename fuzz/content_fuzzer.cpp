@@ -8,6 +8,7 @@
 #include "pdf/document/open.h"
 #include "pdf/document/save.h"
 #include "pdf/host/cos.h"
+#include "pdf/host/guarded_call.h"
 #include "pdf/host/handles.h"
 #include "pdf/watermark/page_form.h"
 #include "platform/files.h"
@@ -68,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!source) return 0;
   const PdfDocument target(host::PDDocCreate());
   CopyPageToForm(target.get(), source.get(), 0, true);
-  Stamp(source.get());
+  try {
+    Stamp(source.get());
+  } catch (const HostError&) {
+    return 0;  // A document may refuse the stamp (no object number left, say); that is reported.
+  }
   return 0;
 }
