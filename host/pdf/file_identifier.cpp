@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 
 #include "host/pdf/objects.h"
 #include "platform/text.h"
@@ -15,18 +16,26 @@ namespace {
 std::atomic<uint64_t> documents_written = 0;
 
 // What tells documents of one path and moment apart without reading their streams: how many
-// objects and pages they have, and how long each page's content is.
+// objects and pages they have, and how long each page's content is. The lengths are folded as they
+// come, and a list of streams that pages share is read once, so that the summary stays small.
 std::string ContentSummary(QPDF& pdf) {
-  std::string summary = fmt::format("{} objects", pdf.getObjectCount());
-  for (const Object& page : pdf.getAllPages()) {
+  uint64_t folded = 14695981039346656037u;
+  const auto fold = [&](int64_t value) { folded = (folded ^ uint64_t(value)) * 1099511628211u; };
+  std::set<QPDFObjGen> lists;
+  const std::vector<Object>& pages = pdf.getAllPages();
+  for (const Object& page : pages) {
     Object contents = Get(page, "/Contents");
-    const Objects streams = contents.isArray() ? Items(contents) : Objects{contents};
-    summary += " |";
-    for (Object stream : streams) {
-      if (stream.isStream()) summary += fmt::format(" {}", NumberOr(Get(stream, "/Length"), -1));
+    fold(-2);
+    if (contents.isArray() && contents.isIndirect() && !lists.insert(contents.getObjGen()).second) {
+      fold(contents.getObjectID());
+      continue;
+    }
+    for (Object stream : contents.isArray() ? Items(contents) : Objects{contents}) {
+      if (stream.isStream()) fold(static_cast<int64_t>(NumberOr(Get(stream, "/Length"), -1)));
     }
   }
-  return summary;
+  return fmt::format("{} objects, {} pages, contents {:016x}", pdf.getObjectCount(), pages.size(),
+                     folded);
 }
 
 }  // namespace

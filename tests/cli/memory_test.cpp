@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "platform/machine.h"
+#include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
 #include "tests/support/settings.h"
@@ -31,6 +32,44 @@ TEST_F(Memory, RunningOutEndsTheFileOrTheJobWithTheReason) {
   }
   EXPECT_GT(failures, 0);
   EXPECT_LT(failures, (kMostMegabytes - kLeastMegabytes) / kStep + 1);
+}
+
+// Each page's list of streams would be read, or repeated, for every page.
+TEST_F(Memory, PagesThatShareALongListOfStreamsCostLittle) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer needs more address space than any limit here";
+  constexpr int kPages = 2000;
+  constexpr int kStreams = 20'000;
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                      "",
+                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                      "",
+                                      StreamObject("BT /F1 12 Tf 20 100 Td (Shared) Tj ET"),
+                                      StreamObject(" ")};
+  std::string list = "[5 0 R ";
+  for (int i = 0; i < kStreams; ++i) list += "6 0 R ";
+  objects[3] = list + "]";
+  std::string kids;
+  for (int i = 0; i < kPages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.emplace_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /Font << /F1 3 0 R >> >> >>");
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
+  Write("shared.pdf", PdfOfObjects(objects));
+  // Before, the plain conversion took some 275 MB, and the stamped one 1.9 GB for a 360 MB result.
+  for (const char* set : {"Standard", "Bates numbers"}) {
+    SCOPED_TRACE(set);
+    const Outcome outcome =
+        RunProgram({"prlimit", fmt::format("--as={}", 200 << 20), kRaveloCommand, "convert",
+                    "shared.pdf", "-o", "out", "--overwrite", "--set", set});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_LT(Read("out/shared.pdf").size(), 2u << 20);
+    EXPECT_THAT(PdfText("out/shared.pdf", kPages), HasSubstr("Shared"));
+  }
+  // (qpdf takes long to check the plain one, since it reads every page's list whole.)
+  EXPECT_TRUE(IsSoundPdf("out/shared.pdf"));
+  EXPECT_THAT(PdfText("out/shared.pdf", kPages), HasSubstr("002000"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/pdf/content/content_streams.h"
 #include "host/pdf/content/resources.h"
 #include "host/pdf/content/used_resources.h"
 #include "host/pdf/streams.h"
@@ -43,7 +44,9 @@ void PageAdditions::Set(Object page, const Content& content) {
     original = {NewCompactStream(document_, drawing.operations), drawing.resources};
   }
   const bool has_additions = !content.before().empty() || !content.after().empty();
-  const Look written = has_additions ? WithAdditions(original, content) : original;
+  const Look written = has_additions
+                           ? WithAdditions({Joined(original.contents), original.resources}, content)
+                           : original;
   page.replaceKey("/Contents", written.contents);
   page.replaceKey("/Resources", written.resources);
   records_.insert_or_assign(page.getObjGen(),
@@ -250,6 +253,23 @@ Object PageAdditions::MadeForm(Object form, Object resources) {
   entries.replaceKey(
       "/Resources", resources.isDictionary() ? Examine(resources).shared : Object::newDictionary());
   return form;
+}
+
+// A list of streams is repeated in each page's new list; where pages share a long one, they share
+// one stream of all it draws instead, made once.
+Object PageAdditions::Joined(Object contents) {
+  if (!contents.isIndirect() || !contents.isArray() ||
+      size_t(contents.getArrayNItems()) <= kMostEntriesToCopy) {
+    return contents;
+  }
+  Object& joined = joined_[contents.getObjGen()];
+  if (!joined.isInitialized()) {
+    const DecodedContent content = Decode(contents);
+    // Cut, it would lose what the page draws last.
+    RequireUncut(content);
+    joined = NewCompactStream(document_, content.bytes);
+  }
+  return joined;
 }
 
 Object PageAdditions::SharedStream(const std::string& operations) {

@@ -76,12 +76,14 @@ class PageAdditions : public DocumentPart {
   Object FormOf(const std::string& drawing, Object resources);
   Object MadeForm(Object form, Object resources);
   Object SharedStream(const std::string& operations);
+  Object Joined(Object contents);
 
   Document& document_;
   std::map<QPDFObjGen, Record> records_;         // By page.
   std::map<std::string, Enclosure> enclosures_;  // By the spelling of /Contents.
   std::map<std::string, Object> shared_streams_;
   std::set<QPDFObjGen> large_categories_;
+  std::map<QPDFObjGen, Object> joined_;  // By the list of streams that pages share.
   // Pages in a row mostly share one dictionary of resources, which may be direct.
   std::map<QPDFObjGen, Examined> examined_;
   Examined last_direct_;
