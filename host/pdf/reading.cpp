@@ -78,9 +78,15 @@ bool HasLostPages(QPDF& pdf) {
          !std::ranges::all_of(pages, [](Object page) { return page.isDictionary(); });
 }
 
-bool HasLostContent(Object page) {
-  return std::ranges::any_of(Items(page.getKey("/Contents").wrapInArray()),
-                             [](Object part) { return part.isIndirect() && part.isNull(); });
+// Pages may share one list of streams, which is looked into once.
+bool HasLostContent(const Objects& pages) {
+  Visits lists;
+  return std::ranges::any_of(pages, [&](Object page) {
+    Object contents = page.getKey("/Contents");
+    return lists.IsFirst(contents) &&
+           std::ranges::any_of(Items(contents.wrapInArray()),
+                               [](Object part) { return part.isIndirect() && part.isNull(); });
+  });
 }
 
 // qpdf repairs by leaving out what it cannot find, which would pass for a whole document.
@@ -93,7 +99,7 @@ void RefuseLossyRepair(QPDF& pdf, const FileSource& file) {
   if (HasLostPages(pdf)) {
     throw Failure(ErrorCode::kDamaged, "the PDF is damaged (pages are missing)");
   }
-  if (lost_stream || std::ranges::any_of(pdf.getAllPages(), HasLostContent)) {
+  if (lost_stream || HasLostContent(pdf.getAllPages())) {
     throw Failure(ErrorCode::kDamaged, "the PDF is damaged (content is missing)");
   }
 }

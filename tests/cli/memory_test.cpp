@@ -72,5 +72,43 @@ TEST_F(Memory, PagesThatShareALongListOfStreamsCostLittle) {
   EXPECT_THAT(PdfText("out/shared.pdf", kPages), HasSubstr("002000"));
 }
 
+// Each page's list of annotations would be searched for fields, and its widgets noted, for every
+// page.
+TEST_F(Memory, PagesThatShareALongListOfFieldsCombineWithLittle) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer needs more address space than any limit here";
+  constexpr int kPages = 2000;
+  constexpr int kFields = 10'000;
+  const int first_field = 7 + kPages;
+  std::string fields;
+  for (int i = 0; i < kFields; ++i) fields += fmt::format("{} 0 R ", first_field + i);
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields 4 0 R >> >>",
+      "",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "[" + fields + "]",
+      StreamObject("BT /F1 12 Tf 20 100 Td (Form) Tj ET"),
+      "[" + fields + "]"};
+  std::string kids;
+  for (int i = 0; i < kPages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.emplace_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Annots 6 0 R "
+        "/Resources << /Font << /F1 3 0 R >> >> >>");
+  }
+  for (int i = 0; i < kFields; ++i) {
+    objects.push_back(
+        fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f{}) /Rect [0 0 9 9] >>", i));
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
+  Write("a.pdf", PdfOfObjects(objects));
+  Write("b.pdf", PdfOfObjects(objects));
+  // Before, this took some 700 MB.
+  const Outcome outcome = RunProgram({"prlimit", fmt::format("--as={}", 200 << 20), kRaveloCommand,
+                                      "combine", "a.pdf", "b.pdf", "-o", "both.pdf"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(PageCount("both.pdf"), 2 * kPages);
+  EXPECT_TRUE(IsSoundPdf("both.pdf"));
+}
+
 }  // namespace
 }  // namespace ravelo::test

@@ -34,11 +34,18 @@ class Renaming {
   std::map<std::string, std::string> names_;
 };
 
+// Each once, though pages share a list of annotations or a list names one again.
 Objects Widgets(const Objects& pages) {
   Objects widgets;
+  Visits lists;
+  Visits met;
   for (const Object& page : pages) {
-    for (const Object& annotation : Items(Get(page, "/Annots"))) {
-      if (Get(annotation, "/Subtype").isNameAndEquals("/Widget")) widgets.push_back(annotation);
+    const Object annotations = Get(page, "/Annots");
+    if (!lists.IsFirst(annotations)) continue;
+    for (const Object& annotation : Items(annotations)) {
+      if (Get(annotation, "/Subtype").isNameAndEquals("/Widget") && met.IsFirst(annotation)) {
+        widgets.push_back(annotation);
+      }
     }
   }
   return widgets;
