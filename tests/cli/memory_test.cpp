@@ -34,6 +34,17 @@ TEST_F(Memory, RunningOutEndsTheFileOrTheJobWithTheReason) {
   EXPECT_LT(failures, (kMostMegabytes - kLeastMegabytes) / kStep + 1);
 }
 
+// Pages of the tree in the second object, with the font in the third and these entries.
+void AddPages(std::vector<std::string>& objects, int pages, const std::string& entries) {
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] " + entries +
+                      " /Resources << /Font << /F1 3 0 R >> >> >>");
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", pages, kids);
+}
+
 // Each page's list of streams would be read, or repeated, for every page.
 TEST_F(Memory, PagesThatShareALongListOfStreamsCostLittle) {
   if (kSanitized) GTEST_SKIP() << "a sanitizer needs more address space than any limit here";
@@ -48,14 +59,7 @@ TEST_F(Memory, PagesThatShareALongListOfStreamsCostLittle) {
   std::string list = "[5 0 R ";
   for (int i = 0; i < kStreams; ++i) list += "6 0 R ";
   objects[3] = list + "]";
-  std::string kids;
-  for (int i = 0; i < kPages; ++i) {
-    kids += fmt::format("{} 0 R ", objects.size() + 1);
-    objects.emplace_back(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-        "/Resources << /Font << /F1 3 0 R >> >> >>");
-  }
-  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
+  AddPages(objects, kPages, "/Contents 4 0 R");
   Write("shared.pdf", PdfOfObjects(objects));
   // Before, the plain conversion took some 275 MB, and the stamped one 1.9 GB for a 360 MB result.
   for (const char* set : {"Standard", "Bates numbers"}) {
@@ -88,18 +92,11 @@ TEST_F(Memory, PagesThatShareALongListOfFieldsCombineWithLittle) {
       "[" + fields + "]",
       StreamObject("BT /F1 12 Tf 20 100 Td (Form) Tj ET"),
       "[" + fields + "]"};
-  std::string kids;
-  for (int i = 0; i < kPages; ++i) {
-    kids += fmt::format("{} 0 R ", objects.size() + 1);
-    objects.emplace_back(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Annots 6 0 R "
-        "/Resources << /Font << /F1 3 0 R >> >> >>");
-  }
+  AddPages(objects, kPages, "/Contents 5 0 R /Annots 6 0 R");
   for (int i = 0; i < kFields; ++i) {
     objects.push_back(
         fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f{}) /Rect [0 0 9 9] >>", i));
   }
-  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
   Write("a.pdf", PdfOfObjects(objects));
   Write("b.pdf", PdfOfObjects(objects));
   // Before, this took some 700 MB.
