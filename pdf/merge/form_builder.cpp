@@ -18,7 +18,8 @@ std::string DrawingText(const std::string& name, PageOffset offset) {
                      offset.x / double{kFixedOne}, offset.y / double{kFixedOne}, name);
 }
 
-CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const {
+CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix,
+                               JoinedContents& joins) const {
   const CosObject attributes = BuildFormDict(host::PDPageGetCropBox(page), matrix,
                                              document_.Import(host::PDPageGetCosResources(page)));
   const CosObject contents = CosObject(host::PDPageGetCosObj(page)).Get("Contents");
@@ -28,6 +29,12 @@ CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const {
     }
     return document_.NewStream(contents.StreamBytes(kCosStreamStored), attributes);
   }
+  // Pages that share one list have it joined once.
+  const ASInt32 list = host::CosObjGetID(contents);
+  if (const auto known = joins.find(list); list != 0 && known != joins.end()) {
+    attributes.Put("Filter", document_.NewName("FlateDecode"));
+    return document_.NewStream(known->second, attributes);
+  }
   std::string joined;
   for (const CosObject part : contents.Items()) {
     if (!part.IsStream()) continue;
@@ -35,7 +42,9 @@ CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const {
     if (joined.size() + bytes.size() > kLongestJoinedContent) return {};
     joined.append(bytes).append("\n");
   }
-  return document_.NewFlateStream(joined, attributes);
+  const CosObject form = document_.NewFlateStream(joined, attributes);
+  if (list != 0) joins.emplace(list, form.StreamBytes(kCosStreamStored));
+  return form;
 }
 
 CosObject CVelm::BuildGroupForm(const std::vector<DrawnForm>& forms, PageSize size,

@@ -1,6 +1,7 @@
 // The form XObjects of a layered document. Every call may throw a HostError.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ class CVelm {
  public:
   explicit CVelm(CosDocument document) : document_(document) {}
 
+  // What lists of streams that pages share were joined into, as stored, by the list.
+  using JoinedContents = std::map<ASInt32, std::string>;
+
   // Shows another document's page, through its crop box and the matrix. Null when the page's
   // content is too long to be joined into one stream.
-  CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix) const;
+  CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix, JoinedContents& joins) const;
 
   // Shows the forms, the first lowest, as a page of that size at that offset.
   CosObject BuildGroupForm(const std::vector<DrawnForm>& forms, PageSize size,

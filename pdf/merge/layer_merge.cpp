@@ -27,12 +27,13 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
   const int pages = host::PDDocGetNumPages(source);
   std::vector<Sheet> sheets;
   PageForms forms;
+  CVelm::JoinedContents joins;
   for (int i = 0; i < std::max<ptrdiff_t>(pages, std::ssize(sheets_)); ++i) {
     Sheet& sheet = sheets.emplace_back(SheetUnder(i));
     if (const std::optional<int> index = PageFor(i, pages)) {
       if (i < pages) forms.clear();
       const HostPage page(host::PDDocAcquirePage(source, *index));
-      if (!PlacePageAsForm(page.get(), layer, forms, sheet)) return false;
+      if (!PlacePageAsForm(page.get(), layer, forms, joins, sheet)) return false;
     }
   }
   const CosObject own_order = CopyOCProperties(target, CosDocument(source));
@@ -67,7 +68,8 @@ CMerge::Sheet CMerge::SheetUnder(int index) const {
   return sheet;
 }
 
-bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, Sheet& sheet) const {
+bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms,
+                             CVelm::JoinedContents& joins, Sheet& sheet) const {
   const auto size = ShownSize(host::PDPageGetCropBox(page), host::PDPageGetRotate(page));
   if (!size) return FailAsTooLarge();
   const auto placement = ComputeLayerPlacement(alignment_, sheet.lower_size, *size);
@@ -80,7 +82,7 @@ bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, She
   sheet.lower_offset = placement->lower;
   CosObject& form = forms[{matrix.h, matrix.v}];
   if (form.IsNull()) {
-    form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix);
+    form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix, joins);
     if (form.IsNull()) return Fail(MERGE_E_NO_MEMORY, "a page's content is too long for a layer");
     MarkFormWithOcg(form, layer);
   }

@@ -48,7 +48,8 @@ class CMerge {
 
   std::optional<int> PageFor(int index, int count) const;
   Sheet SheetUnder(int index) const;
-  bool PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, Sheet& sheet) const;
+  bool PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, CVelm::JoinedContents& joins,
+                       Sheet& sheet) const;
   void CopyCatalogEntries(PDDoc source, CosDocument result);
 
   LayerAlignment alignment_;

@@ -74,6 +74,14 @@ TEST_F(Memory, PagesThatShareALongListOfStreamsCostLittle) {
   // (qpdf takes long to check the plain one, since it reads every page's list whole.)
   EXPECT_TRUE(IsSoundPdf("out/shared.pdf"));
   EXPECT_THAT(PdfText("out/shared.pdf", kPages), HasSubstr("002000"));
+
+  // Laid over another, each page is a form of all that its list draws. Before: some 670 MB.
+  Write("other.pdf", SamplePdf({"other"}));
+  const Outcome layered = RunProgram({"prlimit", fmt::format("--as={}", 200 << 20), kRaveloCommand,
+                                      "layer", "other.pdf", "shared.pdf", "-o", "layered.pdf"});
+  ASSERT_EQ(layered.status, 0) << layered;
+  EXPECT_EQ(PageCount("layered.pdf"), kPages);
+  EXPECT_THAT(PdfText("layered.pdf", kPages), HasSubstr("Shared"));
 }
 
 // Each page's list of annotations would be searched for fields, and its widgets noted, for every
