@@ -183,7 +183,7 @@ bool PageAdditions::IsLarge(Object category) {
 }
 
 // Keys beyond the categories mean nothing to readers, but a dictionary may hold any number of them.
-const PageAdditions::Examined& PageAdditions::Examine(Object resources) {
+PageAdditions::Examined& PageAdditions::Examine(Object resources) {
   if (resources.isIndirect()) {
     if (const auto known = examined_.find(resources.getObjGen()); known != examined_.end()) {
       return known->second;
@@ -193,10 +193,7 @@ const PageAdditions::Examined& PageAdditions::Examine(Object resources) {
     return last_direct_;
   }
   ShareHeavyValues(document_.pdf(), resources);
-  Examined examined = {
-      .resources = resources,
-      .to_add_to = resources,
-      .shared = resources.isIndirect() ? resources : document_.pdf().makeIndirectObject(resources)};
+  Examined examined = {.resources = resources, .to_add_to = resources};
   const std::set<std::string> keys = resources.getKeys();
   const auto besides =
       std::ranges::count_if(keys, [](const std::string& key) { return !IsResourceCategory(key); });
@@ -250,8 +247,16 @@ Object PageAdditions::MadeForm(Object form, Object resources) {
   entries.replaceKey("/Type", Object::newName("/XObject"));
   entries.replaceKey("/Subtype", Object::newName("/Form"));
   entries.replaceKey("/BBox", Object::newFromRectangle({-kReach, -kReach, kReach, kReach}));
-  entries.replaceKey(
-      "/Resources", resources.isDictionary() ? Examine(resources).shared : Object::newDictionary());
+  if (!resources.isDictionary()) {
+    entries.replaceKey("/Resources", Object::newDictionary());
+    return form;
+  }
+  Examined& examined = Examine(resources);
+  if (!examined.shared.isInitialized()) {
+    examined.shared =
+        resources.isIndirect() ? resources : document_.pdf().makeIndirectObject(resources);
+  }
+  entries.replaceKey("/Resources", examined.shared);
   return form;
 }
 

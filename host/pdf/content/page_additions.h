@@ -56,7 +56,7 @@ class PageAdditions : public DocumentPart {
 
   // What a page may copy of a resources dictionary to add to: the dictionary itself, or where it
   // holds much beyond its categories, its categories alone. Forms that pages draw with all of it
-  // refer to `shared`, which is indirect.
+  // refer to `shared`, which is indirect, made when first wanted.
   struct Examined {
     Object resources;
     Object to_add_to;
@@ -70,7 +70,7 @@ class PageAdditions : public DocumentPart {
   Object WithoutLargeCategories(Object resources);
   Object CrowdedForm(Look original);
   bool IsLarge(Object category);
-  const Examined& Examine(Object resources);
+  Examined& Examine(Object resources);
   Object CopyToAddTo(Object resources);
   Enclosure& Enclose(Object contents);
   Object FormOf(const std::string& drawing, Object resources);
