@@ -26,14 +26,13 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
   const CosObject layer = NewLayerOcg(target);
   const int pages = host::PDDocGetNumPages(source);
   std::vector<Sheet> sheets;
-  PageForms forms;
-  CVelm::JoinedContents joins;
+  Forms forms;
   for (int i = 0; i < std::max<ptrdiff_t>(pages, std::ssize(sheets_)); ++i) {
     Sheet& sheet = sheets.emplace_back(SheetUnder(i));
     if (const std::optional<int> index = PageFor(i, pages)) {
-      if (i < pages) forms.clear();
+      if (i < pages) forms.of_page.clear();
       const HostPage page(host::PDDocAcquirePage(source, *index));
-      if (!PlacePageAsForm(page.get(), layer, forms, joins, sheet)) return false;
+      if (!PlacePageAsForm(page.get(), layer, forms, sheet)) return false;
     }
   }
   const CosObject own_order = CopyOCProperties(target, CosDocument(source));
@@ -68,8 +67,7 @@ CMerge::Sheet CMerge::SheetUnder(int index) const {
   return sheet;
 }
 
-bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms,
-                             CVelm::JoinedContents& joins, Sheet& sheet) const {
+bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet) const {
   const auto size = ShownSize(host::PDPageGetCropBox(page), host::PDPageGetRotate(page));
   if (!size) return FailAsTooLarge();
   const auto placement = ComputeLayerPlacement(alignment_, sheet.lower_size, *size);
@@ -80,11 +78,23 @@ bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms,
   }
   sheet.size = placement->size;
   sheet.lower_offset = placement->lower;
-  CosObject& form = forms[{matrix.h, matrix.v}];
+  CosObject& form = forms.of_page[{matrix.h, matrix.v}];
   if (form.IsNull()) {
-    form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix, joins);
-    if (form.IsNull()) return Fail(MERGE_E_NO_MEMORY, "a page's content is too long for a layer");
-    MarkFormWithOcg(form, layer);
+    const ASFixedRect box = host::PDPageGetCropBox(page);
+    const auto key =
+        std::tuple(host::CosObjGetID(CosObject(host::PDPageGetCosObj(page)).Get("Contents")),
+                   host::CosObjGetID(host::PDPageGetCosResources(page)),
+                   std::array{box.left, box.bottom, box.right, box.top, matrix.a, matrix.b,
+                              matrix.c, matrix.d, matrix.h, matrix.v});
+    const bool shareable = std::get<0>(key) != 0 && std::get<1>(key) != 0;
+    if (const auto known = forms.shared.find(key); shareable && known != forms.shared.end()) {
+      form = known->second;
+    } else {
+      form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix, forms.joins);
+      if (form.IsNull()) return Fail(MERGE_E_NO_MEMORY, "a page's content is too long for a layer");
+      MarkFormWithOcg(form, layer);
+      if (shareable) forms.shared.emplace(key, form);
+    }
   }
   sheet.upper = form;
   return true;

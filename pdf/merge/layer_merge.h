@@ -1,8 +1,10 @@
 // Laying documents over one another, each on a layer of its own.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "pdf/merge/form_builder.h"
@@ -45,11 +47,18 @@ class CMerge {
 
   // The forms of one page, by where they put it, so that a page that repeats is not stored again.
   using PageForms = std::map<std::pair<ASFixed, ASFixed>, CosObject>;
+  // Pages that name one content and one resource dictionary, and have one crop box and matrix,
+  // show the same: by those, their form.
+  using SharedForms = std::map<std::tuple<ASInt32, ASInt32, std::array<ASFixed, 10>>, CosObject>;
+  struct Forms {
+    PageForms of_page;
+    SharedForms shared;
+    CVelm::JoinedContents joins;
+  };
 
   std::optional<int> PageFor(int index, int count) const;
   Sheet SheetUnder(int index) const;
-  bool PlacePageAsForm(PDPage page, CosObject layer, PageForms& forms, CVelm::JoinedContents& joins,
-                       Sheet& sheet) const;
+  bool PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet) const;
   void CopyCatalogEntries(PDDoc source, CosDocument result);
 
   LayerAlignment alignment_;

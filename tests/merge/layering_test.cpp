@@ -200,5 +200,32 @@ TEST_F(Layering, APageThatNamesOneStreamAgainAndAgainIsLeftOut) {
   EXPECT_EQ(Configuration().Get("Order").Length(), 1);
 }
 
+// A form of each page would copy the content that all pages share once for every page.
+TEST_F(Layering, PagesThatShowTheSameShareTheirForm) {
+  constexpr int kPages = 300;
+  std::string drawing = "0 0 1 rg 0 0 5 5 re f\n";
+  for (int i = 0; i < 5000; ++i) drawing += "0 0 m\n";
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                      "<< /ExtGState << >> >>", StreamObject(drawing),
+                                      StreamObject("1 0 0 rg 5 5 5 5 re f")};
+  std::string kids;
+  for (int i = 0; i < kPages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    // The last has a content of its own.
+    objects.push_back(fmt::format(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources 3 0 R /Contents {} 0 R >>",
+        i + 1 < kPages ? 4 : 5));
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
+  Write("shared.pdf", PdfOfObjects(objects));
+
+  ASSERT_TRUE(Layer({Square("0 1 0", 10), "shared.pdf"}));
+  EXPECT_LT(Read(kResult).size(), 3 * drawing.size());
+  EXPECT_EQ(Render(kResult, 1).At(2, 8), kBlue);
+  EXPECT_EQ(Render(kResult, kPages - 1).At(2, 8), kBlue);
+  EXPECT_EQ(Render(kResult, kPages).At(2, 8), kWhite);
+  EXPECT_EQ(Render(kResult, kPages).At(8, 2), kRed);
+}
+
 }  // namespace
 }  // namespace ravelo::test
