@@ -1,7 +1,7 @@
 #include "host/pdf/content/resources.h"
 
+#include <algorithm>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
 
 namespace ravelo::pdfhost {
 
@@ -23,10 +23,8 @@ Object ResourcesOfForm(const Object& form, const Object& outer) {
 }
 
 bool IsResourceCategory(const std::string& key) {
-  static const std::set<std::string> kCategories = {"/ColorSpace", "/ExtGState", "/Font",
-                                                    "/Pattern",    "/ProcSet",   "/Properties",
-                                                    "/Shading",    "/XObject"};
-  return kCategories.contains(key);
+  return key == "/ProcSet" ||
+         std::ranges::find(kNamedCategories, key) != std::end(kNamedCategories);
 }
 
 bool IsForm(const Object& xobject) {

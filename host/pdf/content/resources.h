@@ -17,7 +17,11 @@ Object ResourcesOfPage(const Object& page);
 // Its own, and then those of what draws it.
 Object ResourcesOfForm(const Object& form, const Object& outer);
 
-// One of the dictionaries or arrays of names that a resources dictionary holds.
+// The dictionaries of a resources dictionary whose entries a content names.
+inline constexpr const char* kNamedCategories[] = {
+    "/ColorSpace", "/ExtGState", "/Font", "/Pattern", "/Properties", "/Shading", "/XObject"};
+
+// One of those, or the array of procedure sets: what a resources dictionary is made of.
 bool IsResourceCategory(const std::string& key);
 
 bool IsForm(const Object& xobject);

@@ -8,11 +8,8 @@
 namespace ravelo::pdfhost {
 namespace {
 
-constexpr const char* kCategories[] = {"/ColorSpace", "/ExtGState", "/Font",   "/Pattern",
-                                       "/Properties", "/Shading",   "/XObject"};
-
 bool Defines(const Object& resources, const std::string& name) {
-  return std::ranges::any_of(kCategories, [&](const char* category) {
+  return std::ranges::any_of(kNamedCategories, [&](const char* category) {
     return !Resource(resources, category, name).isNull();
   });
 }
@@ -74,7 +71,7 @@ Object UsedResources::Select(const Object& resources, const NameSet& names) {
   // These colour spaces work without being named.
   needed.insert({"/DefaultGray", "/DefaultRGB", "/DefaultCMYK"});
   Object used = Object::newDictionary();
-  for (const char* category : kCategories) {
+  for (const char* category : kNamedCategories) {
     for (const std::string& name : needed) {
       if (Object entry = Resource(resources, category, name); !entry.isNull()) {
         Subdictionary(used, category).replaceKey(name, entry);
