@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "platform/files.h"
@@ -17,11 +17,27 @@
 namespace ravelo {
 namespace {
 
-std::string FollowLink(std::string path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const auto followed = std::filesystem::canonical(path, error);
-  return error ? path : followed.native();
+constexpr int kMostLinks = 40;  // As many as the system follows in one path.
+
+// Where the caller's own links lead, when something is there. A link of another user, or one that
+// leads nowhere, is replaced itself: nobody else decides which file a result takes the place of.
+// Each link is judged and read through one descriptor, so it cannot be swapped in between.
+std::string FollowOwnLinks(const std::string& path) {
+  std::string followed = path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    const Descriptor link(open(followed.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (!link || fstat(link.get(), &status) != 0) return path;
+    if (!S_ISLNK(status.st_mode) || status.st_uid != geteuid()) return followed;
+    char text[PATH_MAX];
+    const ssize_t size = readlinkat(link.get(), "", text, sizeof text);
+    if (size <= 0 || size == sizeof text) return followed;
+    const std::string_view leads_to(text, size);
+    followed = leads_to.front() == '/'
+                   ? std::string(leads_to)
+                   : followed.substr(0, followed.rfind('/') + 1).append(leads_to);
+  }
+  return path;
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1) + '.'; }
@@ -48,7 +64,7 @@ bool CanLinkDescriptors() {
 }  // namespace
 
 FileReplacement::FileReplacement(std::u16string_view target, FileAccess access)
-    : target_(FollowLink(WideToUtf8(target))) {
+    : target_(FollowOwnLinks(WideToUtf8(target))) {
   if (!Open(access)) file_ = {};
 }
 
@@ -59,7 +75,8 @@ FileReplacement::~FileReplacement() {
 bool FileReplacement::Open(FileAccess access) {
   if (target_.empty()) return Fail(kPathNotFound);
   struct stat old;
-  const bool exists = stat(target_.c_str(), &old) == 0;
+  // A link that stays is no file to keep the rights of: the result takes its place.
+  const bool exists = lstat(target_.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
   if (exists && !S_ISREG(old.st_mode)) return FailNoRegularFile(old.st_mode);
   replaces_user_data_ = exists && old.st_size > 0 && !IsOwnState(Utf8ToWide(target_));
 

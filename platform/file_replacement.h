@@ -10,8 +10,9 @@ namespace ravelo {
 
 // Writes a file beside its target and then renames it, so that the target is at all times the old
 // file or the whole new one. Where the file system allows, the new file has no name until Commit,
-// and not even a killed process leaves it behind. A target that is a symbolic link is followed.
-// Failures set the last error.
+// and not even a killed process leaves it behind. A target that is a symbolic link of the caller's
+// own is followed, as it stands when the replacement begins; any other link, and one that leads
+// nowhere, is replaced itself. Failures set the last error.
 class FileReplacement {
  public:
   explicit FileReplacement(std::u16string_view target, FileAccess access = FileAccess::kUsual);

@@ -1,5 +1,6 @@
 #include <poll.h>
 #include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -98,6 +99,27 @@ TEST_F(Jobs, AResultThatCannotBeDeliveredIsNotDone) {
   EXPECT_THAT(host.events(),
               ElementsAre("Finishing nowhere/a.pdf", "Could not finish nowhere/a.pdf",
                           "The job ended with errors", "end -1"));
+}
+
+// Someone else plants a link between the choice of a result's name and its delivery.
+TEST_F(Jobs, AnotherUsersLinkAtTheNameIsReplacedNotFollowedInEveryMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  constexpr uid_t kNobody = 65534;
+  Write("precious", "mine");
+  host.destination = [](const std::string&) { return "out/result.pdf"; };
+  host.on_event = [](const std::string& event) {
+    if (event != "Finishing out/result.pdf") return;
+    std::filesystem::remove("out/result.pdf");
+    std::filesystem::create_symlink(std::filesystem::absolute("precious"), "out/result.pdf");
+    EXPECT_EQ(lchown("out/result.pdf", kNobody, kNobody), 0);
+  };
+  for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
+    host.settings.Mode = mode;
+    EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone) << mode;
+    EXPECT_TRUE(Read("precious") == "mine") << mode;
+    EXPECT_FALSE(std::filesystem::is_symlink("out/result.pdf")) << mode;
+    EXPECT_TRUE(IsSoundPdf("out/result.pdf")) << mode;
+  }
 }
 
 TEST_F(Jobs, WhatASetLacksIsSaidOnceAndCostsNoResult) {
