@@ -8,6 +8,7 @@
 #include "host/cli/exit_status.h"
 #include "host/cli/reasons.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -53,7 +54,10 @@ FolderDestinations::FolderDestinations(const std::string& folder, bool overwrite
   }
 }
 
-FolderDestinations::~FolderDestinations() { RemoveEmpty(made_); }
+FolderDestinations::~FolderDestinations() {
+  claims_.RemoveUnused();
+  RemoveEmpty(made_);
+}
 
 std::u16string FolderDestinations::Next(const std::u16string& source) {
   const std::u16string title = GetFileTitleFromPath(source);
@@ -70,11 +74,14 @@ FolderDestinations::FileId FolderDestinations::IdOf(const std::u16string& path) 
 
 bool FolderDestinations::Take(const std::u16string& name, const std::u16string& source) {
   const std::u16string path = folder_ + name;
-  // A result may arrive between the first look and the claim.
-  if (!overwrite_) return !Exists(path) && claim_.Take(path) && !Exists(path);
+  // A name that cannot be created for another reason goes to the job, which says why.
+  if (!overwrite_) return claims_.Take(path) || GetLastError() != kFileExists;
   const bool is_another_source =
       Exists(path) && sources_.contains(IdOf(path)) && !IsSameFile(path, source);
-  return !is_another_source && overwritten_.insert(name).second;
+  if (is_another_source || !overwritten_.insert(name).second) return false;
+  const LastErrorKeeper keeper;
+  claims_.Take(path);
+  return true;
 }
 
 }  // namespace ravelo::cli

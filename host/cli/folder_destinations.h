@@ -13,7 +13,8 @@
 namespace ravelo::cli {
 
 // Names results after their sources in one folder, and numbers a name that is taken: "a_1.pdf".
-// Even when overwriting, a name counts as taken by another source and by an earlier result.
+// Even when overwriting, a name counts as taken by another source and by an earlier result. A claim
+// that no result took is removed at the end.
 class FolderDestinations {
  public:
   // Makes the folder; throws CommandError when that fails. Folders that it made and that are left
@@ -24,7 +25,7 @@ class FolderDestinations {
   FolderDestinations(const FolderDestinations&) = delete;
   FolderDestinations& operator=(const FolderDestinations&) = delete;
 
-  // No other command gets the same name before this one asks for its next.
+  // A new name is claimed at once, so no other command or user gets it.
   std::u16string Next(const std::u16string& source);
 
  private:
@@ -39,7 +40,7 @@ class FolderDestinations {
   std::set<FileId> sources_;
   std::set<std::u16string> overwritten_;
   std::map<std::u16string, int> last_number_;  // By title.
-  NameClaim claim_;
+  NameClaims claims_;
 };
 
 }  // namespace ravelo::cli

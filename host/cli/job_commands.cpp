@@ -7,11 +7,13 @@
 #include "host/cli/folder_destinations.h"
 #include "host/cli/interruption.h"
 #include "host/cli/job.h"
+#include "host/cli/name_claim.h"
 #include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
 #include "host/cli/stored_destinations.h"
 #include "platform/deep_stack.h"
 #include "platform/files.h"
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
@@ -137,6 +139,13 @@ ExitStatus Join(const Options& options, Console& console) {
     return IsSupported(source);
   });
   if (sources.size() < 2) throw CommandError("combining needs two sources of a supported kind");
+  // A new name is held from now on; an existing one, a link of the user's own included, is
+  // replaced.
+  NameClaims claim;
+  {
+    const LastErrorKeeper keeper;
+    claim.Take(Utf8ToWide(options.output));
+  }
   return RunJob(job, options, console, sources,
                 [&](const auto&) { return Utf8ToWide(options.output); });
 }

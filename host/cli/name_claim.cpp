@@ -1,27 +1,34 @@
 #include "host/cli/name_claim.h"
 
-#include <fmt/core.h>
-#include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/paths.h"
+#include "platform/descriptor.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo::cli {
 
-// The claim is the name of an abstract socket.
-bool NameClaim::Take(const std::u16string& path) {
-  struct stat folder {};
-  stat(WideToUtf8(GetFolder(path) + u'.').c_str(), &folder);
-  sockaddr_un address{AF_UNIX};
-  fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "ravelo/{:x}/{:x}/{:x}",
-                   folder.st_dev, folder.st_ino, std::hash<std::u16string>()(GetFileName(path)));
-  socket_ = Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  return bind(socket_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
-         errno != EADDRINUSE;
+bool NameClaims::Take(const std::u16string& path) {
+  std::string name = WideToUtf8(path);
+  const Descriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+  struct stat status;
+  if (!file || fstat(file.get(), &status) != 0) return FailWithErrno();
+  claims_.push_back({std::move(name), status.st_dev, status.st_ino});
+  return true;
+}
+
+// A result takes the place of its claim, so a used name holds another file.
+void NameClaims::RemoveUnused() {
+  for (const Claim& claim : claims_) {
+    struct stat status;
+    if (lstat(claim.path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 &&
+        status.st_dev == claim.device && status.st_ino == claim.inode) {
+      unlink(claim.path.c_str());
+    }
+  }
+  claims_.clear();
 }
 
 }  // namespace ravelo::cli

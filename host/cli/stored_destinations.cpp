@@ -1,20 +1,15 @@
 #include "host/cli/stored_destinations.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "host/cli/exit_status.h"
-#include "host/cli/name_claim.h"
 #include "host/cli/user_settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/waiting.h"
 
 namespace ravelo::cli {
 namespace {
@@ -23,24 +18,6 @@ namespace {
 std::string RealPath(const std::u16string& path) {
   std::error_code ignored;
   return std::filesystem::canonical(WideToUtf8(path), ignored);
-}
-
-bool AddsNumbers() {
-  constexpr int kAddNumber = 2;
-  return IniFile::Load(UserDestinationFile()).GetInt(u"General", u"FileExistRule") == kAddNumber;
-}
-
-// A command with -o only claims a name, so the module can take it too, with an empty file. That
-// command then either sees the file and lets go of the name, or puts its result in the file's
-// place.
-bool BelongsToAnotherCommand(const std::u16string& path) {
-  const Deadline patience(std::chrono::seconds(1));
-  while (!NameClaim().Take(path)) {
-    if (patience.HasPassed()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  const std::optional<FileInfo> file = GetFileInfo(path);
-  return !file || file->size > 0;
 }
 
 std::u16string TakeNumberedName(const std::u16string& path) {
@@ -58,7 +35,7 @@ DestinationHandle OpenUserDestination() {
 }
 
 StoredDestinations::StoredDestinations(const std::vector<std::u16string>& sources, bool ask)
-    : ask_(ask), adds_numbers_(AddsNumbers()) {
+    : ask_(ask) {
   if ((ask || GetNamingMode(settings_.get()) == kNamingAsk) && !HasDisplay()) {
     throw CommandError("there is no display to ask where the results go; name a folder with -o");
   }
@@ -77,11 +54,9 @@ std::u16string StoredDestinations::NameToAskWith(const std::u16string& source) c
 
 std::u16string StoredDestinations::Next(const std::u16string& source) {
   const std::u16string name = NameToAskWith(source);
-  std::u16string path;
-  do {
-    char16_t answer[kMaxPath];
-    path = GetDestPath(settings_.get(), name.c_str(), answer, kMaxPath, ask_ ? this : nullptr);
-  } while (!path.empty() && adds_numbers_ && BelongsToAnotherCommand(path));
+  char16_t answer[kMaxPath];
+  std::u16string path =
+      GetDestPath(settings_.get(), name.c_str(), answer, kMaxPath, ask_ ? this : nullptr);
   if (path.empty()) {
     if (GetLastError() == 0) SetLastError(kGeneralFailure, "no name was chosen for the result");
     return {};

@@ -29,7 +29,6 @@ class StoredDestinations {
 
   DestinationHandle settings_ = OpenUserDestination();
   bool ask_;
-  bool adds_numbers_;
   std::set<std::string> spared_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "platform/waiting.h"
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
@@ -97,6 +98,43 @@ TEST_F(Command, AResultOnALinkReplacesTheFileThatItLeadsTo) {
   EXPECT_FALSE(fs::is_symlink("nowhere.pdf"));
   EXPECT_EQ(PdfText("nowhere.pdf", 2), "b");
   EXPECT_FALSE(fs::exists("gone.pdf"));
+}
+
+// Another user tries to put a link at a result's name while the result is on its way, in a folder
+// that everybody may write to. The command holds the name from the moment it chose it.
+TEST_F(Command, ANameOnItsWayIsHeldAgainstOtherUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  constexpr char kNobody[] = "65534";
+  constexpr int kPages = 1000;  // Slow enough to stamp that the result is not there yet.
+  Write("big.pdf", SamplePdf(std::vector<std::string>(kPages, "page")));
+  Write("precious", "mine");
+  fs::permissions(fs::current_path().parent_path(), fs::perms::others_exec, fs::perm_options::add);
+  fs::create_directory("drop");
+  fs::permissions("drop", fs::perms::all | fs::perms::sticky_bit);
+  const std::vector<std::string> commands[] = {
+      {"convert", "big.pdf", "-o", "drop"},
+      {"combine", "big.pdf", "a.pdf", "-o", "drop/big.pdf"},
+  };
+  for (const auto& arguments : commands) {
+    std::vector<std::string> command = {kRaveloCommand, "--set", "Bates numbers", "--verbose"};
+    command.insert(command.begin() + 1, arguments.begin(), arguments.end());
+    const Program ravelo(command);
+    const Deadline patience(std::chrono::seconds(60));
+    while (ravelo.ErrorsSoFar().find("Finishing") == std::string::npos && !patience.HasPassed()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ravelo.Signal(SIGSTOP);
+    const Outcome planted =
+        RunProgram({"setpriv", "--reuid", kNobody, "--regid", kNobody, "--clear-groups", "ln",
+                    "-sf", fs::absolute("precious").string(), "drop/big.pdf"});
+    ravelo.Signal(SIGCONT);
+    const Outcome outcome = ravelo.Wait();
+    EXPECT_EQ(outcome.status, 0) << outcome;
+    EXPECT_NE(planted.status, 0) << planted;
+    EXPECT_TRUE(Read("precious") == "mine");
+    EXPECT_TRUE(IsSoundPdf("drop/big.pdf"));
+    fs::remove("drop/big.pdf");
+  }
 }
 
 // Replacing a file takes no notice of its being read-only, so the job must.

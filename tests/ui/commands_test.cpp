@@ -1,10 +1,16 @@
 // The command's share of the settings: without a display, and on a real X server.
 
+#include <fmt/core.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
 #include <chrono>
 #include <csignal>
 #include <map>
 #include <thread>
 
+#include "platform/descriptor.h"
 #include "platform/folders.h"
 #include "platform/module.h"
 #include "platform/text.h"
@@ -64,6 +70,24 @@ TEST_F(SettingsCommandTest, CommandsSideBySideNeverShareAName) {
   for (const auto& [word, command] : commands) results[word] = command.Wait().out;
   for (const auto& [word, line] : results)
     EXPECT_EQ(PdfText(line.substr(0, line.find('\n'))), word);
+}
+
+// Any user may bind any name of the abstract socket namespace, so a name there claims nothing.
+TEST_F(SettingsCommandTest, ASocketOfAnotherUserLeavesNoEmptyFile) {
+  Write(UserFile("Destination.ini"), "[General]\nNamingMode=2\nSaveFolder=drop\nFileExistRule=2\n");
+  fs::create_directory("drop");
+  struct stat folder {};
+  ASSERT_EQ(stat("drop/.", &folder), 0);
+  sockaddr_un address{AF_UNIX};
+  fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "ravelo/{:x}/{:x}/{:x}",
+                   folder.st_dev, folder.st_ino, std::hash<std::u16string>()(u"a.pdf"));
+  const Descriptor squatter(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  ASSERT_EQ(bind(squatter.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const Outcome outcome = Ravelo({"convert", "in/a.pdf"});
+  EXPECT_EQ(outcome.out, "drop/a.pdf\n");
+  EXPECT_THAT(List("drop"), ElementsAre("a.pdf"));
+  EXPECT_EQ(PdfText("drop/a.pdf"), "one");
 }
 
 TEST_F(SettingsCommandTest, TheMailModeKeepsEveryResultOfARun) {
