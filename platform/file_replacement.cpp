@@ -47,6 +47,14 @@ std::string InterimNameBeside(const std::string& path) {
   return fmt::format("{}ravelo-{}-{:x}", FolderOf(path), getpid(), random());
 }
 
+// Rights that another user gave a file where the caller's result goes are no wish of the caller's:
+// only the caller's own files, and those of the folder's owner, hand theirs on.
+bool KeepsRightsOf(const struct stat& old, const std::string& path) {
+  struct stat folder;
+  return old.st_uid == geteuid() ||
+         (stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == old.st_uid);
+}
+
 bool Link(int descriptor, const std::string& path) {
   const std::string self = fmt::format("/proc/self/fd/{}", descriptor);
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -90,7 +98,7 @@ bool FileReplacement::Open(FileAccess access) {
     if (!file_) return FailWithErrno();
     interim_name_ = name;
   }
-  if (exists && access == FileAccess::kUsual) {
+  if (exists && access == FileAccess::kUsual && KeepsRightsOf(old, target_)) {
     // Only root may give a file away, and some file systems have no rights: neither is a failure.
     [[maybe_unused]] const int kept = fchown(file_.get(), old.st_uid, old.st_gid);
     fchmod(file_.get(), (old.st_mode & ACCESSPERMS) | S_IWUSR);

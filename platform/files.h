@@ -13,7 +13,8 @@ namespace ravelo {
 
 enum class PathKind { kNone, kFile, kFolder };
 
-// Who may read a file that is written. kUsual keeps the rights of the file that it replaces.
+// Who may read a file that is written. kUsual keeps the rights of the file that it replaces, when
+// that is the caller's own or its folder's owner's.
 enum class FileAccess { kUsual, kOwnerOnly };
 
 struct FileInfo {

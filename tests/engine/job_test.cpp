@@ -1,9 +1,11 @@
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -101,24 +103,39 @@ TEST_F(Jobs, AResultThatCannotBeDeliveredIsNotDone) {
                           "The job ended with errors", "end -1"));
 }
 
-// Someone else plants a link between the choice of a result's name and its delivery.
-TEST_F(Jobs, AnotherUsersLinkAtTheNameIsReplacedNotFollowedInEveryMode) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+// Someone else puts a link or a file of theirs at a result's name between its choice and its
+// delivery.
+TEST_F(Jobs, WhatAnotherUserPutsAtTheNameNeitherLeadsNorOwnsTheResult) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make files of another user";
+  namespace fs = std::filesystem;
   constexpr uid_t kNobody = 65534;
+  const std::function<void()> plants[] = {
+      [] { fs::create_symlink(fs::absolute("precious"), "out/result.pdf"); },
+      [] {
+        Write("out/result.pdf", "");
+        fs::permissions("out/result.pdf", fs::perms::all);
+      },
+  };
   Write("precious", "mine");
   host.destination = [](const std::string&) { return "out/result.pdf"; };
-  host.on_event = [](const std::string& event) {
-    if (event != "Finishing out/result.pdf") return;
-    std::filesystem::remove("out/result.pdf");
-    std::filesystem::create_symlink(std::filesystem::absolute("precious"), "out/result.pdf");
-    EXPECT_EQ(lchown("out/result.pdf", kNobody, kNobody), 0);
-  };
-  for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
-    host.settings.Mode = mode;
-    EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone) << mode;
-    EXPECT_TRUE(Read("precious") == "mine") << mode;
-    EXPECT_FALSE(std::filesystem::is_symlink("out/result.pdf")) << mode;
-    EXPECT_TRUE(IsSoundPdf("out/result.pdf")) << mode;
+  for (const auto& plant : plants) {
+    host.on_event = [&](const std::string& event) {
+      if (event != "Finishing out/result.pdf") return;
+      fs::remove("out/result.pdf");
+      plant();
+      EXPECT_EQ(lchown("out/result.pdf", kNobody, kNobody), 0);
+    };
+    for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
+      host.settings.Mode = mode;
+      EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone) << mode;
+      EXPECT_TRUE(Read("precious") == "mine") << mode;
+      struct stat result {};
+      ASSERT_EQ(lstat("out/result.pdf", &result), 0);
+      EXPECT_TRUE(S_ISREG(result.st_mode)) << mode;
+      EXPECT_EQ(result.st_uid, 0) << mode;
+      EXPECT_EQ(result.st_mode & (S_IWGRP | S_IWOTH), 0) << mode;
+      EXPECT_TRUE(IsSoundPdf("out/result.pdf")) << mode;
+    }
   }
 }
 
