@@ -20,14 +20,6 @@ std::string RealPath(const std::u16string& path) {
   return std::filesystem::canonical(WideToUtf8(path), ignored);
 }
 
-std::u16string TakeNumberedName(const std::u16string& path) {
-  for (int number = 1;; ++number) {
-    std::u16string numbered = NumberedPath(path, number);
-    if (CreateNewFile(numbered)) return numbered;
-    if (GetLastError() != kFileExists) return {};
-  }
-}
-
 }  // namespace
 
 DestinationHandle OpenUserDestination() {
@@ -64,6 +56,14 @@ std::u16string StoredDestinations::Next(const std::u16string& source) {
   if (spared_.contains(RealPath(path)) && !IsSameFile(path, source)) path = TakeNumberedName(path);
   if (!path.empty()) spared_.insert(RealPath(path));
   return path;
+}
+
+std::u16string StoredDestinations::TakeNumberedName(const std::u16string& path) {
+  for (int number = 1;; ++number) {
+    std::u16string numbered = NumberedPath(path, number);
+    if (claims_.Take(numbered)) return numbered;
+    if (GetLastError() != kFileExists) return {};
+  }
 }
 
 }  // namespace ravelo::cli

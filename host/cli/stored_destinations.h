@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/name_claim.h"
 #include "ravelo/dialogs.h"
 
 namespace ravelo::cli {
@@ -15,7 +16,8 @@ using DestinationHandle = std::unique_ptr<DestDlg, decltype(&UnInitDestDlg)>;
 DestinationHandle OpenUserDestination();
 
 // Names results as the user's destination settings say. Even when those overwrite, another source
-// or an earlier result keeps its file, and the new result is numbered.
+// or an earlier result keeps its file, and the new result is numbered. Each new name is taken with
+// an empty file when it is chosen.
 class StoredDestinations {
  public:
   // With `ask`, every name is asked for. That throws CommandError when there is no display.
@@ -26,10 +28,12 @@ class StoredDestinations {
 
  private:
   std::u16string NameToAskWith(const std::u16string& source) const;
+  std::u16string TakeNumberedName(const std::u16string& path);
 
   DestinationHandle settings_ = OpenUserDestination();
   bool ask_;
   std::set<std::string> spared_;
+  NameClaims claims_;
 };
 
 }  // namespace ravelo::cli
