@@ -31,8 +31,9 @@ CLI::App& AddJoiningSubcommand(CLI::App& app, Options& options, Subcommand subco
                                const char* name, const char* description) {
   CLI::App& added = AddSubcommand(app, options, subcommand, name, description);
   added.add_option("FILE", options.files, "Two or more sources")->required()->expected(2, -1);
+  // A text of our own takes the place of CLI11's, marker and all.
   added.add_option("-o,--output", options.output, "The result")
-      ->option_text("OUT.pdf")
+      ->option_text("OUT.pdf REQUIRED")
       ->check(CheckNotEmpty)
       ->required();
   return added;
@@ -104,6 +105,17 @@ void AddSharedOptions(CLI::App& app, Options& options) {
       ->excludes(verbose);
 }
 
+// How often the option that CLI11 names was given, to the command or to its subcommand.
+size_t TimesGiven(const CLI::App& app, const std::string& name) {
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  std::vector<const CLI::App*> holders(chosen.begin(), chosen.end());
+  holders.push_back(&app);
+  for (const CLI::App* holder : holders) {
+    if (const CLI::Option* option = holder->get_option_no_throw(name)) return option->count();
+  }
+  return 0;
+}
+
 std::string SubcommandList(const CLI::App& app) {
   std::string list;
   for (const CLI::App* subcommand : app.get_subcommands({})) {
@@ -126,8 +138,10 @@ std::string Complaint(const CLI::App& app, const CLI::Error& error) {
              (joining ? ": two or more sources are needed" : ": a source is needed");
     }
     const std::string_view what = error.what();
+    // CLI11 takes an option of one value that was given twice for one that lacks its value.
     if (what.starts_with('-') && dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-      return std::string(what.substr(0, what.find(':'))) + ": a value is needed";
+      const std::string name(what.substr(0, what.find(':')));
+      return name + (TimesGiven(app, name) > 1 ? ": given more than once" : ": a value is needed");
     }
     if (!chosen.empty()) return error.what();
     return "a subcommand is required; " + SubcommandList(app);
@@ -148,6 +162,8 @@ std::variant<Options, ExitStatus> ParseOptions(int argc, char** argv) {
   CLI::App app("Converts documents, images and PDFs to PDF, in batches.", "ravelo");
   app.set_version_flag("--version", "ravelo " RAVELO_VERSION);
   app.fallthrough()->require_subcommand(1);
+  app.get_formatter()->column_width(32);  // Room for "-o,--output OUT.pdf REQUIRED".
+  app.footer("Each subcommand has options of its own, which `ravelo SUBCOMMAND --help` lists.");
   AddSharedOptions(app, options);
   AddJobSubcommands(app, options);
   AddSettingsSubcommands(app, options);

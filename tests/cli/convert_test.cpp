@@ -276,6 +276,18 @@ TEST_F(Command, WrongUsageIsStatusTwo) {
        "combine: two or more sources are needed\nRun with --help for more information.\n"},
       {{"convert", "a.pdf", "-o"},
        "--output: a value is needed\nRun with --help for more information.\n"},
+      {{"--set", "Standard", "--set", "Draft", "sets"},
+       "--set: given more than once\nRun with --help for more information.\n"},
+      {{"--sets", "a.ini", "--password-file", "p", "--sets", "b.ini", "sets"},
+       "--sets: given more than once\nRun with --help for more information.\n"},
+      {{"--password-file", "p", "--password-file", "q", "sets"},
+       "--password-file: given more than once\nRun with --help for more information.\n"},
+      {{"convert", "a.pdf", "-o", "out", "--output", "other"},
+       "--output: given more than once\nRun with --help for more information.\n"},
+      {{"package", "a.pdf", "a.pdf", "-o", "a", "-o", "b"},
+       "--output: given more than once\nRun with --help for more information.\n"},
+      {{"layer", "a.pdf", "a.pdf", "-o", "out.pdf", "--position", "1", "--position", "2"},
+       "--position: given more than once\nRun with --help for more information.\n"},
   };
   for (const auto& [arguments, complaint] : complaints) {
     const Outcome outcome = Ravelo(arguments);
@@ -283,7 +295,17 @@ TEST_F(Command, WrongUsageIsStatusTwo) {
     EXPECT_EQ(outcome.err, "ravelo: " + complaint);
   }
   EXPECT_THAT(List("."), ElementsAre("a.pdf", "other"));
-  EXPECT_EQ(Ravelo({"--help"}).status, 0);
+}
+
+TEST_F(Command, HelpSaysWhereEachOptionIsAndWhichAreRequired) {
+  const Outcome help = Ravelo({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, AllOf(HasSubstr("--set TITLE"), HasSubstr("`ravelo SUBCOMMAND --help`")));
+  for (const char* joining : {"combine", "layer", "package"}) {
+    EXPECT_THAT(Ravelo({joining, "--help"}).out, HasSubstr("-o,--output OUT.pdf REQUIRED "));
+  }
+  const std::string convert = Ravelo({"convert", "--help"}).out;
+  EXPECT_THAT(convert, AllOf(HasSubstr("-o,--output DIR "), HasSubstr("`ravelo --help`")));
 }
 
 }  // namespace
