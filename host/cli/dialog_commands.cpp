@@ -39,7 +39,7 @@ ExitStatus ShowFormats() {
   return CheckShown();
 }
 
-void AskModeOptions(BatchJobSettings& settings) {
+bool AskModeOptions(BatchJobSettings& settings) {
   const NotifyWindow receiver = {OnPositionPicked, &settings};
   switch (settings.Mode) {
     case kModeCombine:
@@ -52,9 +52,9 @@ void AskModeOptions(BatchJobSettings& settings) {
       settings.PackageCover = PopupCoverSheetDlg(settings.PackageCover);
       break;
     default:
-      return;
+      return true;
   }
-  CheckShown();
+  return GetLastError() == 0;
 }
 
 }  // namespace ravelo::cli

@@ -1,4 +1,5 @@
-// What the command shows in windows. Where none can be shown, these throw CommandError.
+// What the command shows in windows. Where none can be shown, the subcommands that are no more
+// than a window throw CommandError.
 #pragma once
 
 #include "host/cli/options.h"
@@ -11,7 +12,8 @@ ExitStatus EditDestination();
 ExitStatus ShowFormats();
 
 // Lets the user change the options of the job's mode in its popup, if it has one. Cancel leaves
-// them as they are.
-void AskModeOptions(BatchJobSettings& settings);
+// them as they are, and so does a popup that cannot be shown, which returns false with the last
+// error set.
+bool AskModeOptions(BatchJobSettings& settings);
 
 }  // namespace ravelo::cli

@@ -46,7 +46,11 @@ Job MakeJob(const Options& options, Console& console) {
       .CombineFlag = options.bookmark_files,
       .SetData = sets.Find(options.set_title),
   };
-  if (options.ask) AskModeOptions(settings);
+  // As the popup's Cancel would.
+  if (options.ask && !AskModeOptions(settings)) {
+    console.Error(WithLastError("the popup could not be shown") +
+                  "; the job goes on with the command line's options");
+  }
   return {settings, Passwords(options.password_file), console};
 }
 

@@ -106,9 +106,6 @@ TEST_F(SettingsCommandTest, WithoutALiveDisplayEveryWindowSaysSo) {
       {"destination"},
       {"formats", "--popup"},
       {"convert", "in/a.pdf", "--ask"},
-      {"combine", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
-      {"layer", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
-      {"package", "in/a.pdf", "other/a.pdf", "-o", "in/b.pdf", "--ask"},
   };
   for (const auto& command : commands) {
     const Outcome outcome = Ravelo(command);
@@ -116,6 +113,23 @@ TEST_F(SettingsCommandTest, WithoutALiveDisplayEveryWindowSaysSo) {
     EXPECT_THAT(outcome.err, HasSubstr("there is no display"));
   }
   EXPECT_THAT(List("in"), ElementsAre("a.pdf"));
+}
+
+TEST_F(SettingsCommandTest, WithoutALiveDisplayAPopupCountsAsCancelled) {
+  setenv("DISPLAY", ":48213", 1);
+  for (const std::string mode : {"combine", "layer", "package"}) {
+    std::vector<std::string> command = {mode, "in/a.pdf",    "other/a.pdf",
+                                        "-o", mode + ".pdf", "--ask"};
+    if (mode == "combine") command.push_back("--bookmark-files");
+    const Outcome outcome = Ravelo(command);
+    EXPECT_EQ(outcome.status, 0) << outcome;
+    EXPECT_EQ(outcome.out, mode + ".pdf\n");
+    EXPECT_EQ(outcome.err,
+              "ravelo: the popup could not be shown: there is no display; the job goes on with "
+              "the command line's options\n");
+    EXPECT_TRUE(IsSoundPdf(mode + ".pdf"));
+  }
+  EXPECT_THAT(PdfSource("combine.pdf"), HasSubstr("/Outlines"));
 }
 
 TEST_F(SettingsCommandTest, ListsFormatsAndConvertsWithoutLoadingTheToolkit) {
