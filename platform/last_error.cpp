@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/text.h"
 #include "ravelo/errors.h"
 
 namespace ravelo {
@@ -63,6 +64,13 @@ bool FailWithErrno() {
 std::u16string GetSystemErrorText(uint32_t code) {
   const auto* known = std::ranges::find(kSystemErrors, code, &SystemError::code);
   return known == std::end(kSystemErrors) ? u"" : known->text;
+}
+
+std::string GetSystemErrorPhrase(uint32_t code) {
+  std::string sentence = WideToUtf8(GetSystemErrorText(code));
+  if (sentence.empty()) return sentence;
+  sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+  return sentence.substr(0, sentence.rfind('.'));
 }
 
 }  // namespace ravelo

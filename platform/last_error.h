@@ -56,4 +56,7 @@ class LastErrorKeeper {
 // The text for one of the platform's own codes; empty for any other.
 std::u16string GetSystemErrorText(uint32_t code);
 
+// The same text as a phrase to follow a name: "the file was not found".
+std::string GetSystemErrorPhrase(uint32_t code);
+
 }  // namespace ravelo

@@ -104,9 +104,12 @@ PathChooser::Claim PathChooser::TryToCreate(const std::u16string& path) {
   return Claim::kRefused;
 }
 
+// Without a display the save dialog that follows counts as cancelled, and the caller hears of the
+// problem from the last error: a message box's text on stderr would say it a second time.
 PathChooser::Answer PathChooser::Refuse(uint32_t code, const std::u16string& path) {
-  problem_ = {code};
-  ShowFileProblem(owner_, code, path);
+  const std::string reason = GetSystemErrorPhrase(code);
+  problem_ = {code, path.empty() ? reason : WideToUtf8(path) + ": " + reason};
+  if (HasDisplay()) ShowFileProblem(owner_, code, path);
   return std::nullopt;
 }
 

@@ -3,9 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <cctype>
 
-#include "platform/text.h"
 #include "ravelo/errors.h"
 
 namespace ravelo::cli {
@@ -47,10 +45,8 @@ std::string ReasonInWords(const Error& error) {
   const auto* known = std::ranges::find(kReasons, error.code, &Reason::code);
   if (known != std::end(kReasons)) return known->words;
 
-  std::string sentence = WideToUtf8(GetSystemErrorText(error.code));
-  if (sentence.empty()) return fmt::format("error {:#x}", error.code);
-  sentence[0] = static_cast<char>(std::tolower(sentence[0]));
-  return sentence.substr(0, sentence.rfind('.'));
+  const std::string phrase = GetSystemErrorPhrase(error.code);
+  return phrase.empty() ? fmt::format("error {:#x}", error.code) : phrase;
 }
 
 std::string WithLastError(std::string_view subject) {

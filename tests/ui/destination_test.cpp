@@ -54,21 +54,31 @@ TEST_F(DestinationTest, WithoutADisplayAProblemGivesNoPathAndItsReason) {
   Write("in/locked.pdf", "in use");
   const Descriptor locked = OpenForReading(u"in/locked.pdf");
   ASSERT_EQ(flock(locked.get(), LOCK_SH), 0);
+  const std::string long_title = "in/" + std::string(251, 'n');
   const struct {
     const char* settings;
     std::string source;
     uint32_t reason;
+    std::string words;
   } cases[] = {
-      {"NamingMode=0", "in/a.txt", 0},
-      {"NamingMode=9", "in/a.txt", 0},
-      {"NamingMode=1", "in/locked.txt", kFileExists},
-      {"NamingMode=1\nFileExistRule=1", "in/locked.txt", kSharingViolation},
-      {"NamingMode=1", "in/" + std::string(251, 'n') + ".txt", kBufferOverflow},
-      {"NamingMode=2\nSaveFolder=gone", "in/a.txt", kPathNotFound},
+      {"NamingMode=0", "in/a.txt", 0, ""},
+      {"NamingMode=9", "in/a.txt", 0, ""},
+      {"NamingMode=1", "in/locked.txt", kFileExists, "in/locked.pdf exists already"},
+      {"NamingMode=1\nFileExistRule=1", "in/locked.txt", kSharingViolation,
+       "in/locked.pdf: the file is in use or cannot be written"},
+      {"NamingMode=1", long_title + ".txt", kBufferOverflow,
+       long_title + ".pdf: the file name is too long"},
+      {"NamingMode=2\nSaveFolder=gone", "in/a.txt", kPathNotFound,
+       "gone: the folder was not found"},
+      {"NamingMode=2", "in/a.txt", kPathNotFound, "the folder was not found"},
   };
-  for (const auto& [settings, source, reason] : cases) {
+  for (const auto& [settings, source, reason, words] : cases) {
+    // The reason is all that the caller is told: no message box puts it on stderr as well.
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(DestinationHandle(settings).PathFor(source), "") << settings;
     EXPECT_EQ(GetLastError(), reason) << settings;
+    EXPECT_EQ(LastError().detail, words) << settings;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << settings;
   }
 
   const DestinationHandle beside("NamingMode=1");
