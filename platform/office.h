@@ -15,7 +15,8 @@ bool DrawMetafileToPng(std::u16string_view metafile, std::u16string_view png, in
                        Duration timeout);
 
 // Makes a PDF of a document of any type that can be printed, such as ".html", ".fodt" or ".txt", at
-// a PDF version code of ravelo/settings.h. The PDF/A codes give PDF/A.
+// a PDF version code of ravelo/settings.h. The PDF/A levels that a set offers give PDF/A; any
+// other code that is no version gives PDF 1.4.
 bool ExportDocumentToPdf(std::u16string_view document, std::u16string_view pdf, int version_code,
                          Duration timeout);
 

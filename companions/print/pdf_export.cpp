@@ -13,7 +13,9 @@ namespace ravelo::office {
 namespace {
 
 // LibreOffice writes PDF 1.5, 1.6 and level B of PDF/A. The other versions are labels on these: its
-// files use no compressed objects, map all text to Unicode, and are tagged when they are PDF/A.
+// files use no compressed objects, map all text to Unicode, and are tagged when they are PDF/A. A
+// code that no set offers, PDF/A-1a among them, is PDF 1.4, as the module saves it: a set with such
+// a code may protect its results, and PDF/A allows no encryption.
 struct Version {
   int code;
   int selection;  // The export filter's "SelectPdfVersion".
@@ -24,8 +26,8 @@ struct Version {
 constexpr Version kVersions[] = {
     {kPdf14, 15, "%PDF-1.4"}, {kPdf13, 15, "%PDF-1.3"}, {kPdf15, 15, "%PDF-1.5"},
     {kPdf16, 16, "%PDF-1.6"}, {kPdf17, 16, "%PDF-1.7"}, {kPdf20, 16, "%PDF-1.7"},
-    {kPdfA1b, 1, "", 'B'},    {kPdfA1a, 1, "", 'A'},    {kPdfA2b, 2, "", 'B'},
-    {kPdfA2u, 2, "", 'U'},    {kPdfA3b, 3, "", 'B'},    {kPdfA3u, 3, "", 'U'},
+    {kPdfA1b, 1, "", 'B'},    {kPdfA2b, 2, "", 'B'},    {kPdfA2u, 2, "", 'U'},
+    {kPdfA3b, 3, "", 'B'},    {kPdfA3u, 3, "", 'U'},
 };
 
 const Version& FindVersion(int code) {

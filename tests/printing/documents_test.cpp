@@ -4,6 +4,7 @@
 #include "tests/support/judges.h"
 #include "tests/support/programs.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/settings.h"
 
 namespace ravelo::test {
 namespace {
@@ -102,6 +103,20 @@ TEST_F(Documents, FollowTheSetsVersionAndWordOptions) {
   ASSERT_EQ(host.Run({"a.rtf"}), kStatusDone);
   EXPECT_TRUE(Holds("out/a.pdf", "<pdfaid:part>2"));
   EXPECT_TRUE(Holds("out/a.pdf", "/Outlines"));
+}
+
+// PDF/A-1a is no choice of the dialog, so a set with it protects its results like any other.
+TEST_F(Documents, ThatAreProtectedCarryNoPdfALabel) {
+  Write("a.rtf", kTwoPages);
+  WriteList("security.ini", "EncryptionLevel=1280\nOpenPassword=secret");
+  CopyToField(set.SecurityIni, Wide("security.ini"));
+  set.SecuritySection = 1;
+  set.PdfVersion = kPdfA1a;
+  ASSERT_EQ(host.Run({"a.rtf"}), kStatusDone);
+  EXPECT_EQ(RunProgram({"qpdf", "--requires-password", "out/a.pdf"}).status, 0);
+  ASSERT_EQ(RunProgram({"qpdf", "--password=secret", "--decrypt", "out/a.pdf", "open.pdf"}).status,
+            0);
+  EXPECT_FALSE(Holds("open.pdf", "pdfaid"));
 }
 
 TEST_F(Documents, HandTheScriptedDriverTheSetsChoices) {
