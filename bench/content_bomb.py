@@ -11,15 +11,16 @@ and neither a file in Ravelo's temporary folder nor a process is left.
 """
 
 import os
-import re
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-import inputs
+sys.dont_write_bytecode = True  # As with `python3 -B`: the clone keeps no compiled modules.
+import pdf_objects  # noqa: E402
 
 RAVELO = os.environ.get("RAVELO",
                         str(Path(__file__).resolve().parent.parent / "build/bin/ravelo"))
@@ -38,7 +39,7 @@ def write_bomb(path, megabytes):
                b"<</Type/Pages/Count 1/Kids[3 0 R]>>",
                b"<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents 4 0 R/Resources<<>>>>",
                b"<</Filter/FlateDecode/Length %d>>\nstream\n%s\nendstream" % (len(data), data)]
-    inputs.write_objects(path, objects)
+    pdf_objects.write_objects(path, objects)
 
 
 def write_sets(path):
@@ -56,27 +57,37 @@ def leftovers(home):
     return files + [line for line in processes.splitlines() if str(home) in line]
 
 
+def measured(command, env):
+    """Runs the command, and gives its exit status, what it said on stderr, its seconds, and the
+    largest resident size in kilobytes of it and of the processes that it waited for."""
+    with tempfile.TemporaryFile() as said:
+        start = time.monotonic()
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=said, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        seconds = time.monotonic() - start
+        said.seek(0)
+        return process.returncode, said.read().decode(errors="replace"), seconds, usage.ru_maxrss
+
+
 def run(folder, bomb, sets, title):
     home = folder / f"home-{title}"
     out = folder / f"out-{title}"
     home.mkdir(exist_ok=True)
     out.mkdir(exist_ok=True)
-    command = ["/usr/bin/time", "-v", RAVELO, "convert", str(bomb), "-o", str(out), "--overwrite",
-               "--sets", str(sets), "--set", title]
-    finished = subprocess.run(command, capture_output=True, text=True,
-                              env={**os.environ, "RAVELO_HOME": str(home)})
-    report = finished.stderr
-    kilobytes = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report).group(1))
-    seconds = re.search(r"Elapsed \(wall clock\) time .*: (\S+)", report).group(1)
+    command = [RAVELO, "convert", str(bomb), "-o", str(out), "--overwrite", "--sets", str(sets),
+               "--set", title]
+    status, report, seconds, kilobytes = measured(command, {**os.environ,
+                                                           "RAVELO_HOME": str(home)})
     said = [line for line in report.splitlines()
             if line.startswith("ravelo") or "error" in line.lower()]
     results = list(out.glob("*.pdf"))
     checked = all(subprocess.run(["qpdf", "--check", str(result)],
                                  capture_output=True).returncode == 0 for result in results)
     left = leftovers(home)
-    passed = (kilobytes < MOST_KILOBYTES and finished.returncode in (0, 1) and checked
-              and not left and (finished.returncode == 0 or said))
-    return (f"| {title} | {finished.returncode} | {seconds} | {kilobytes / 1024:.0f} MB "
+    passed = (kilobytes < MOST_KILOBYTES and status in (0, 1) and checked and not left
+              and (status == 0 or said))
+    return (f"| {title} | {status} | {seconds:.1f} s | {kilobytes / 1024:.0f} MB "
             f"| {len(results)}, {'sound' if checked else 'DAMAGED'} | {len(left)} "
             f"| {' / '.join(said) or '-'} | {'yes' if passed else 'NO'} |", passed)
 

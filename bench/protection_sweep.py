@@ -25,6 +25,9 @@ from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # As with `python3 -B`: the clone keeps no compiled modules.
+import pdf_objects  # noqa: E402
+
 RAVELO = os.environ.get("RAVELO",
                         str(Path(__file__).resolve().parent.parent / "build/bin/ravelo"))
 OPEN_PASSWORD = "user"
@@ -61,21 +64,12 @@ def set_file(folder, sets=("Secret",)):
 
 
 def write_pdf(path):
-    """One page of text. The bench's own inputs need more than the standard library."""
-    objects = [b"<</Type/Catalog/Pages 2 0 R>>", b"<</Type/Pages/Count 1/Kids[3 0 R]>>",
-               b"<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents 4 0 R"
-               b"/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>",
-               b"<</Length 37>>\nstream\nBT /F1 24 Tf 72 700 Td (secret) Tj ET\nendstream"]
-    data = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(data))
-        data += b"%d 0 obj\n%s\nendobj\n" % (number, body)
-    table = b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    table += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-    data += b"%strailer\n<</Size %d/Root 1 0 R>>\nstartxref\n%d\n%%%%EOF\n" % (
-        table, len(objects) + 1, len(data))
-    path.write_bytes(bytes(data))
+    """One page of text."""
+    pdf_objects.write_objects(path, [
+        b"<</Type/Catalog/Pages 2 0 R>>", b"<</Type/Pages/Count 1/Kids[3 0 R]>>",
+        b"<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents 4 0 R"
+        b"/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>",
+        b"<</Length 37>>\nstream\nBT /F1 24 Tf 72 700 Td (secret) Tj ET\nendstream"])
 
 
 def encode(text, utf16):

@@ -2,6 +2,8 @@
 // then once more.
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/programs.h"
@@ -31,6 +33,25 @@ std::vector<std::string> ReadmeCommands() {
   }
   return commands;
 }
+
+// The README's benchmark commands, from its text, as the lines of a shell block hold none of them.
+std::vector<std::string> ReadmeBenchmarks() {
+  const std::string readme = Read(RAVELO_SOURCE_FOLDER "/README.md");
+  const std::regex quoted("`(python3 bench/[^`]*)`");
+  std::vector<std::string> commands;
+  for (auto found = std::sregex_iterator(readme.begin(), readme.end(), quoted);
+       found != std::sregex_iterator(); ++found) {
+    commands.push_back((*found)[1]);
+  }
+  return commands;
+}
+
+// What each of them is given to take under a minute; `scripts/bench` takes far longer, and is left
+// to whoever runs it.
+const std::map<std::string, std::string> kShortRuns = {
+    {"python3 bench/content_bomb.py", " bomb 16"},  // 16 MB of content in place of 1 GB.
+    {"python3 bench/protection_sweep.py", ""},
+};
 
 // Each PDF below the current folder with its pages, bookmarks and attachments, as pikepdf reads
 // them: a judge of its own, apart from the qpdf that Ravelo is built on.
@@ -78,6 +99,24 @@ TEST_F(Readme, EachExampleGivesTheSameResultsWhenRunAgain) {
                     HasSubstr("attachments ['1-letter.pdf', '2-drawing.pdf', '3-reply.pdf']")));
   EXPECT_EQ(RunAll(), first);
   EXPECT_EQ(List("examples"), examples);
+}
+
+// They need nothing that the README's set-up does not install, and leave the clone as it was.
+TEST_F(Readme, TheBenchmarkCommandsRunAfterTheSetUp) {
+  if (std::string_view(RAVELO_SANITIZE_FLAG) != "-fno-sanitize=all") {
+    GTEST_SKIP() << "the benchmarks measure a release build";
+  }
+  fs::copy(RAVELO_SOURCE_FOLDER "/bench", "bench");
+  const std::vector<std::string> bench = List("bench");
+  setenv("RAVELO", RAVELO_BUILD_FOLDER "/bin/ravelo", 1);
+  const std::vector<std::string> commands = ReadmeBenchmarks();
+  EXPECT_EQ(commands.size(), kShortRuns.size());
+  for (const std::string& command : commands) {
+    ASSERT_TRUE(kShortRuns.contains(command)) << command << " is new: how does it run briefly?";
+    const Outcome outcome = RunProgram({"bash", "-c", command + kShortRuns.at(command)});
+    EXPECT_EQ(outcome.status, 0) << command << "\n" << outcome;
+  }
+  EXPECT_EQ(List("bench"), bench);
 }
 
 }  // namespace
