@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run long commands.
 #
 # logged LOG TITLE COMMAND...: runs the command, or a shell function, with all its output in LOG, and
@@ -22,7 +23,9 @@ logged() {
       sleep 0.3
     done
     wait "$command" || status=$?
-    printf '\r\033[K%s\n' "$line: $( ((status)) && echo failed || echo done)" >&2
+    local outcome="done"
+    ((status == 0)) || outcome=failed
+    printf '\r\033[K%s\n' "$line: $outcome" >&2
   else
     echo "$line" >&2
     "$@" </dev/null >"$log" 2>&1 || status=$?
