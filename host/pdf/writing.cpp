@@ -176,6 +176,23 @@ void LimitDecodedPackets(QPDF& pdf) {
   }
 }
 
+// PDF/A allows no encryption, so an encrypted file makes no claim to it. A packet that cannot be
+// read may make one.
+void DropArchivalClaim(QPDF& pdf) {
+  QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+  if (!metadata.isStream()) return;
+  const std::optional<std::string> bytes = DecodePacket(metadata);
+  XmpPacket packet(bytes.value_or(""));
+  if (!packet) {
+    if (!bytes || bytes->find(kPdfAIdentification) != std::string::npos) {
+      pdf.getRoot().removeKey("/Metadata");
+    }
+  } else if (packet.RemoveSchema(kPdfAIdentification)) {
+    metadata.replaceStreamData(packet.Bytes(), QPDFObjectHandle::newNull(),
+                               QPDFObjectHandle::newNull());
+  }
+}
+
 void Write(QPDF& pdf, const Security& security, const std::u16string& path,
            const WriteOptions& options) {
   FileReplacement file(path);
@@ -185,6 +202,7 @@ void Write(QPDF& pdf, const Security& security, const std::u16string& path,
 
   // qpdf writes the true /Size only in place of an existing one, and no reader does without it.
   pdf.getTrailer().replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+  if (security.data || security.KeepsFilesEncryption()) DropArchivalClaim(pdf);
   LimitDecodedPackets(pdf);
   const std::string seed = IdentifierSeed(pdf, path);  // The writer keeps only a pointer to it.
   QPDFWriter writer(pdf);

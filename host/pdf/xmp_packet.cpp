@@ -56,18 +56,21 @@ std::vector<Property> PropertiesFor(std::string_view key) {
   return found;
 }
 
-// Whether a qualified name, as it is understood inside `scope`, is this name of this schema.
-bool Names(pugi::xml_node scope, std::string_view qualified, Schema schema, std::string_view name) {
+// Whether a qualified name, as it is understood inside `scope`, belongs to the schema of this URI.
+bool IsOfSchema(pugi::xml_node scope, std::string_view qualified, std::string_view schema_uri) {
   const size_t colon = qualified.find(':');
-  if (qualified.substr(colon + 1) != name) return false;
   std::string declaration = "xmlns";
   if (colon != qualified.npos) declaration.append(":").append(qualified.substr(0, colon));
   for (; scope; scope = scope.parent()) {
-    if (const auto uri = scope.attribute(declaration.c_str())) {
-      return std::string_view(uri.value()) == schema.uri;
-    }
+    if (const auto uri = scope.attribute(declaration.c_str())) return uri.value() == schema_uri;
   }
   return false;
+}
+
+// Whether a qualified name, as it is understood inside `scope`, is this name of this schema.
+bool Names(pugi::xml_node scope, std::string_view qualified, Schema schema, std::string_view name) {
+  const size_t colon = qualified.find(':');
+  return qualified.substr(colon + 1) == name && IsOfSchema(scope, qualified, schema.uri);
 }
 
 // A property stands in a description as an element or as an attribute.
@@ -160,6 +163,32 @@ bool XmpPacket::Set(std::string_view key, const std::string& value) {
     }
   }
   return changed;
+}
+
+bool XmpPacket::RemoveSchema(std::string_view uri) {
+  std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> attributes;
+  std::vector<pugi::xml_node> elements;
+  for (const pugi::xml_node description : rdf_.children()) {
+    for (const pugi::xml_attribute attribute : description.attributes()) {
+      if (IsOfSchema(description, attribute.name(), uri))
+        attributes.emplace_back(description, attribute);
+    }
+    for (const pugi::xml_node element : description.children()) {
+      if (IsOfSchema(element, element.name(), uri)) elements.push_back(element);
+    }
+  }
+  // The declarations go last, as the tests above look them up.
+  xml_.find_node([&](pugi::xml_node node) {
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      if (std::string_view(attribute.name()).starts_with("xmlns") && attribute.value() == uri) {
+        attributes.emplace_back(node, attribute);
+      }
+    }
+    return false;
+  });
+  for (auto [holder, attribute] : attributes) holder.remove_attribute(attribute);
+  for (const pugi::xml_node& element : elements) element.parent().remove_child(element);
+  return !attributes.empty() || !elements.empty();
 }
 
 std::string XmpPacket::Bytes() const {

@@ -12,6 +12,9 @@ namespace ravelo::pdfhost {
 // or expanded, and a save keeps it as it is stored.
 inline constexpr size_t kLargestPacket = 16 << 20;
 
+// The schema whose properties claim that a document conforms to PDF/A.
+inline constexpr char kPdfAIdentification[] = "http://www.aiim.org/pdfa/ns/id/";
+
 // The decoded bytes of a metadata stream, or none when they are more than kLargestPacket.
 std::optional<std::string> DecodePacket(const QPDFObjectHandle& stream);
 
@@ -28,6 +31,9 @@ class XmpPacket {
   std::string Get(std::string_view key) const;
   // An empty value removes the property. True when the packet was changed.
   bool Set(std::string_view key, const std::string& value);
+  // Removes the properties of the schema with this URI, and its declarations. True when the packet
+  // was changed.
+  bool RemoveSchema(std::string_view uri);
 
   std::string Bytes() const;
 

@@ -133,6 +133,36 @@ TEST_F(Security, PdfAIsNeverEncryptedAndSaysSo) {
   EXPECT_TRUE(IsSoundPdf(kResult));
 }
 
+// An encrypted file is no PDF/A, whatever its source claimed. A packet that cannot be read goes.
+TEST_F(Security, AProtectedResultMakesNoClaimToPdfA) {
+  const std::string claim =
+      "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' "
+      "pdfaid:conformance='B'><pdfaid:part>1</pdfaid:part></rdf:Description>";
+  const std::string packet =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+      "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>" +
+      claim +
+      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+      "<dc:format>application/pdf</dc:format></rdf:Description></rdf:RDF></x:xmpmeta>";
+  const std::pair<std::string, bool> cases[] = {{packet, true}, {"<x:xmpmeta>" + claim, false}};
+  for (const auto& [metadata, readable] : cases) {
+    Write("in.pdf",
+          PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                        StreamObject("BT /F1 12 Tf 72 700 Td (one) Tj ET"),
+                        StreamObject(metadata, "/Type /Metadata /Subtype /XML")}));
+    ASSERT_EQ(Protect("OpenPassword=user\nEncryptionLevel=2560", 4).status, 0);
+    ASSERT_EQ(RunProgram({"qpdf", "--password=user", "--decrypt", kResult, "open.pdf"}).status, 0);
+    const std::string source = PdfSource("open.pdf");
+    EXPECT_THAT(source, Not(HasSubstr("pdfaid")));
+    EXPECT_EQ(source.find("/Metadata") != std::string::npos, readable);
+    EXPECT_EQ(source.find("<dc:format>application/pdf</dc:format>") != std::string::npos, readable);
+    ASSERT_EQ(Convert("PDF VERSION=4").status, 0);
+    EXPECT_THAT(PdfSource(kResult), HasSubstr("pdfaid"));
+  }
+}
+
 // The dialog shows them as PDF 1.4, and offers the security list with them.
 TEST_F(Security, AVersionCodeThatIsNoPdfALevelIsProtected) {
   for (const int version : {-2, -7, -100, 6}) {
