@@ -46,7 +46,7 @@ Job MakeJob(const Options& options, Console& console) {
       .CombineFlag = options.bookmark_files,
       .SetData = sets.Find(options.set_title),
   };
-  // As the popup's Cancel would.
+  // A popup that cannot be shown leaves the options as its Cancel would, and the job goes on.
   if (options.ask && !AskModeOptions(settings)) {
     console.Error(WithLastError("the popup could not be shown") +
                   "; the job goes on with the command line's options");
