@@ -46,11 +46,11 @@ std::vector<std::string> ReadmeBenchmarks() {
   return commands;
 }
 
-// What each of them is given to take under a minute; `scripts/bench` takes far longer, and is left
-// to whoever runs it.
+// What each of them is given to take under a minute, and to keep its files in the test's folder.
+// `scripts/bench` takes far longer, and is left to whoever runs it.
 const std::map<std::string, std::string> kShortRuns = {
     {"python3 bench/content_bomb.py", " bomb 16"},  // 16 MB of content in place of 1 GB.
-    {"python3 bench/protection_sweep.py", ""},
+    {"python3 bench/protection_sweep.py", " all sweep"},
 };
 
 // Each PDF below the current folder with its pages, bookmarks and attachments, as pikepdf reads
