@@ -117,6 +117,7 @@ bool Initialise(CBatchJob& job) {
       [&](const JobCallbacks& host) { return host.pfnGetSettings(&buffer, host.context); });
   if (!settings) return Fail(kInvalidParameter, "the host gave no settings");
   job.settings = *settings;
+  if (!CheckUserFolders()) return false;
   return CanWrite(TempFolder()) || Fail(kAccessDenied, "the temporary folder cannot be written");
 }
 

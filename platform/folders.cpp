@@ -1,15 +1,20 @@
 #include "platform/folders.h"
 
 #include <dlfcn.h>
+#include <fmt/core.h>
 #include <pwd.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
+#include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -34,17 +39,107 @@ std::optional<fs::path> FolderFromEnvironment(const char* name) {
   return fs::absolute(value, error);
 }
 
-// In a folder that others can write to, the name may have been taken with bad intent.
-bool MakePrivateFolder(const fs::path& path) {
+constexpr int kMostLinks = 40;  // As many as the system follows in one path.
+
+bool OthersMayWrite(const struct stat& status) {
+  return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A folder above the user's folder may belong to root, and a sticky one (like /tmp) may be shared:
+// its other users can then add names but cannot move or replace the user's own.
+std::string WhyFolderAboveIsUnsafe(const std::string& folder, const struct stat& status) {
+  if (!S_ISDIR(status.st_mode)) return fmt::format("\"{}\", which is not a folder", folder);
+  if (status.st_uid != 0 && status.st_uid != geteuid()) {
+    return fmt::format("\"{}\", which belongs to another user", folder);
+  }
+  if (OthersMayWrite(status) && (status.st_mode & S_ISVTX) == 0) {
+    return fmt::format("\"{}\", to which others may write", folder);
+  }
+  return {};
+}
+
+// Walks the path to a folder as the system resolves it, links and all, so that each folder that
+// decides where it leads is checked. Returns what is wrong, or nothing.
+std::string WhyFoldersOnTheWayAreUnsafe(const fs::path& path) {
+  std::vector<std::string> rest;  // What is left to walk, the next step last.
+  for (const fs::path& part : path.relative_path()) rest.push_back(part);
+  std::ranges::reverse(rest);
+  std::string folder = "/";
+  struct stat status;
+  if (lstat("/", &status) != 0) return "\"/\", which cannot be examined";
+  std::string problem = WhyFolderAboveIsUnsafe(folder, status);
+  for (int links = 0; problem.empty() && !rest.empty();) {
+    const std::string name = std::move(rest.back());
+    rest.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      folder = fs::path(folder).parent_path();
+      continue;
+    }
+    const std::string next = (fs::path(folder) / name).native();
+    if (lstat(next.c_str(), &status) != 0) return fmt::format("\"{}\", which is missing", next);
+    if (S_ISLNK(status.st_mode)) {
+      std::error_code error;
+      const fs::path target = fs::read_symlink(next, error);
+      if (error || ++links > kMostLinks) {
+        return fmt::format("\"{}\", which cannot be followed", next);
+      }
+      std::vector<std::string> parts(target.begin(), target.end());
+      rest.insert(rest.end(), parts.rbegin(), parts.rend());
+      if (target.is_absolute()) folder = "/";
+      continue;
+    }
+    problem = WhyFolderAboveIsUnsafe(next, status);
+    folder = next;
+  }
+  return problem;
+}
+
+// Another user who can change what a folder holds can plant settings and programs in it, or swap a
+// draft for a link to a file of the user's. Returns why that could happen, or nothing.
+std::string WhyFolderIsUnsafe(const fs::path& path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    mkdir(path.c_str(), S_IRWXU);
-    if (lstat(path.c_str(), &status) != 0) return false;
+    return fmt::format("the folder \"{}\" cannot be made", path.native());
   }
-  if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid()) return false;
-  return (status.st_mode & (S_IRWXG | S_IRWXO)) == 0 || chmod(path.c_str(), S_IRWXU) == 0;
+  if (!S_ISDIR(status.st_mode)) return fmt::format("\"{}\" is not a folder", path.native());
+  if (status.st_uid != geteuid()) {
+    return fmt::format("the folder \"{}\" belongs to another user", path.native());
+  }
+  if (OthersMayWrite(status)) {
+    return fmt::format("others may write to the folder \"{}\"", path.native());
+  }
+  if (std::string above = WhyFoldersOnTheWayAreUnsafe(path.parent_path()); !above.empty()) {
+    return fmt::format("the folder \"{}\" lies in {}", path.native(), above);
+  }
+  return {};
+}
+
+// Missing folders are made private, as the folders above the user's own should be too, and nothing
+// is made where another user could take it over.
+std::string MakePrivateFolder(const fs::path& path) {
+  fs::path existing = path;
+  struct stat status;
+  while (lstat(existing.c_str(), &status) != 0 && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  if (existing != path) {
+    if (std::string above = WhyFoldersOnTheWayAreUnsafe(existing); !above.empty()) {
+      return fmt::format("the folder \"{}\" would lie in {}", path.native(), above);
+    }
+    fs::path made = "/";
+    for (const fs::path& part : path.relative_path()) {
+      made /= part;
+      if (mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) break;
+    }
+  }
+  std::string problem = WhyFolderIsUnsafe(path);
+  // What others may read stays theirs to read, but nothing new is shown to them.
+  if (problem.empty() && lstat(path.c_str(), &status) == 0 &&
+      (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    chmod(path.c_str(), S_IRWXU);
+  }
+  return problem;
 }
 
 fs::path HomeFolder() {
@@ -53,11 +148,33 @@ fs::path HomeFolder() {
   return user ? user->pw_dir : "/";
 }
 
-std::u16string UserFolder(const char* name, const char* xdg_variable, const char* xdg_default) {
+fs::path UserFolderPath(const char* name, const char* xdg_variable, const char* xdg_default) {
   const auto home = FolderFromEnvironment("RAVELO_HOME");
-  const fs::path path =
-      home ? *home / name
-           : FolderFromEnvironment(xdg_variable).value_or(HomeFolder() / xdg_default) / "ravelo";
+  return home ? *home / name
+              : FolderFromEnvironment(xdg_variable).value_or(HomeFolder() / xdg_default) / "ravelo";
+}
+
+fs::path UserDataPath() { return UserFolderPath("config", "XDG_CONFIG_HOME", ".config"); }
+
+fs::path StatePath() { return UserFolderPath("state", "XDG_STATE_HOME", ".local/state"); }
+
+// Someone else's /tmp/ravelo-UID is left to them. The folder is made.
+fs::path TempPath() {
+  if (!FolderFromEnvironment("RAVELO_HOME")) {
+    const fs::path path =
+        FolderFromEnvironment("TMPDIR").value_or("/tmp") / ("ravelo-" + std::to_string(geteuid()));
+    if (MakePrivateFolder(path).empty()) return path;
+  }
+  const fs::path path = UserFolderPath("tmp", "XDG_CACHE_HOME", ".cache");
+  MakePrivateFolder(path);
+  return path;
+}
+
+bool FailUntrusted(const std::string& problem) {
+  return Fail(kAccessDenied, problem + ", so nothing is kept there");
+}
+
+std::u16string UserFolder(const fs::path& path) {
   MakePrivateFolder(path);
   return AsFolder(path);
 }
@@ -88,17 +205,26 @@ std::u16string InstallFolder() {
 
 std::u16string CommonDataFolder() { return InstallFolder() + u"data/"; }
 
-std::u16string UserDataFolder() { return UserFolder("config", "XDG_CONFIG_HOME", ".config"); }
+std::u16string UserDataFolder() { return UserFolder(UserDataPath()); }
 
-std::u16string StateFolder() { return UserFolder("state", "XDG_STATE_HOME", ".local/state"); }
+std::u16string StateFolder() { return UserFolder(StatePath()); }
 
-std::u16string TempFolder() {
-  if (!FolderFromEnvironment("RAVELO_HOME")) {
-    const fs::path path =
-        FolderFromEnvironment("TMPDIR").value_or("/tmp") / ("ravelo-" + std::to_string(geteuid()));
-    if (MakePrivateFolder(path)) return AsFolder(path);
+std::u16string TempFolder() { return AsFolder(TempPath()); }
+
+bool CheckUserFolders() {
+  for (const fs::path& folder : {UserDataPath(), StatePath(), TempPath()}) {
+    if (const std::string problem = MakePrivateFolder(folder); !problem.empty()) {
+      return FailUntrusted(problem);
+    }
   }
-  return UserFolder("tmp", "XDG_CACHE_HOME", ".cache");
+  return true;
+}
+
+bool CheckOwnFolder(std::u16string_view folder) {
+  std::string path = WideToUtf8(folder);
+  while (path.size() > 1 && path.ends_with('/')) path.pop_back();
+  const std::string problem = WhyFolderIsUnsafe(path);
+  return problem.empty() || FailUntrusted(problem);
 }
 
 std::u16string DesktopFolder() {

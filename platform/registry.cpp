@@ -22,12 +22,19 @@ const IniFile& ShippedValues() {
   return values;
 }
 
+// The user's values come from the state folder only when no one else can have put them there.
+IniFile LoadUserValues(const std::u16string& folder, const char16_t* name) {
+  const LastErrorKeeper keeper;
+  return CheckOwnFolder(folder) ? IniFile::Load(folder + name) : IniFile();
+}
+
 // The file counts only while its publisher holds the lock on it.
 IniFile LoadOverrides() {
-  const std::u16string path = StateFolder() + kOverridesFileName;
-  const Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+  const std::u16string folder = StateFolder();
+  const Descriptor file(
+      open(WideToUtf8(folder + kOverridesFileName).c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return {};
-  if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return IniFile::Load(path);
+  if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return LoadUserValues(folder, kOverridesFileName);
   flock(file.get(), LOCK_UN);
   return {};
 }
@@ -42,12 +49,13 @@ Registry Registry::Read() {
 
 Registry Registry::ReadLasting() {
   Registry registry;
-  registry.user_ = IniFile::Load(StateFolder() + kFileName);
+  registry.user_ = LoadUserValues(StateFolder(), kFileName);
   return registry;
 }
 
 bool Registry::Update(const std::function<void(Registry&)>& change) {
   const std::u16string folder = StateFolder();
+  if (!CheckOwnFolder(folder)) return false;
   const Descriptor lock = LockFolder(folder);
   if (!lock) return false;
 

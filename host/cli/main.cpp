@@ -10,6 +10,7 @@
 #include "host/cli/options.h"
 #include "host/cli/reasons.h"
 #include "host/cli/setting_sets.h"
+#include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/machine.h"
 #include "ravelo/batch.h"
@@ -35,6 +36,8 @@ ExitStatus ListSets(const Options& options, Console& console) {
 }
 
 ExitStatus Run(const Options& options, Console& console) {
+  // Settings and state that another user could have planted are not to be used at all.
+  if (!CheckUserFolders()) throw CommandError(ReasonInWords(LastError()));
   const ModuleBinding binding(console);
   switch (options.subcommand) {
     case Subcommand::kConvert:

@@ -147,14 +147,13 @@ TEST_F(Command, AReadOnlyEarlierResultStaysWhateverTheKindOfSource) {
   for (const char* earlier : kEarlier) Write(earlier, "old");
   std::vector<std::string> command = {kRaveloCommand, "convert", "a.pdf",      "b.txt",
                                       "-o",           "out",     "--overwrite"};
-  // Nothing is read-only for root, so the command runs as nobody, whose the earlier files are.
+  // Nothing is read-only for root, so the command runs as nobody, whose the sandbox then is.
   if (geteuid() == 0) {
     const fs::path sandbox = fs::current_path().parent_path();
-    fs::permissions(sandbox, fs::perms::all);
+    ASSERT_EQ(lchown(sandbox.c_str(), kNobody, kNobody), 0);
     for (const auto& entry : fs::recursive_directory_iterator(sandbox)) {
-      if (!entry.is_symlink()) fs::permissions(entry, fs::perms::all);
+      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
     }
-    for (const char* earlier : kEarlier) ASSERT_EQ(chown(earlier, kNobody, kNobody), 0);
     command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
                                      "--regid=" + std::to_string(kNobody), "--clear-groups"});
   }

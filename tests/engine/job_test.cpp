@@ -208,6 +208,23 @@ TEST_F(Jobs, NothingToDoIsSuccessButBadSettingsAreNot) {
   EXPECT_THAT(List("out"), IsEmpty());
 }
 
+// A host that does not check the user's folders first gets no result from one that another user
+// could change.
+TEST_F(Jobs, NothingIsKeptInAFolderThatOthersMayWriteTo) {
+  const std::filesystem::path state = std::getenv("RAVELO_HOME") + std::string("/state");
+  EXPECT_EQ(host.Run({"a.pdf"}), kStatusDone);
+  std::filesystem::permissions(state, std::filesystem::perms::all);
+  std::vector<std::string> failures;
+  host.on_event = [&](const std::string& event) {
+    if (event.starts_with("The job")) failures.push_back(event + ": " + RaveloLastErrorDetail());
+  };
+  EXPECT_EQ(host.Run({"b.pdf"}), kStatusFailed);
+  EXPECT_THAT(failures, ElementsAre("The job ended with errors: others may write to the folder \"" +
+                                    state.native() + "\", so nothing is kept there"));
+  EXPECT_THAT(List("out"), ElementsAre("a.pdf"));
+  std::filesystem::permissions(state, std::filesystem::perms::owner_all);
+}
+
 TEST_F(Jobs, CancellingKeepsWhatIsFinished) {
   host.is_cancelled = [] { return Exists("out/a.pdf"); };
   EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusCancelled);
