@@ -47,6 +47,49 @@ bool CopyContents(int from, int to) {
   }
 }
 
+Descriptor OpenForReading(std::u16string_view path, int flags) {
+  Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags));
+  struct stat status;
+  if (!file && errno == ELOOP && (flags & O_NOFOLLOW) != 0) {
+    Fail(kAccessDenied, "it is a link");
+  } else if (!file || fstat(file.get(), &status) != 0) {
+    FailWithErrno();
+  } else if (!S_ISREG(status.st_mode)) {
+    FailNoRegularFile(status.st_mode);
+  } else {
+    return file;
+  }
+  return {};
+}
+
+std::optional<std::string> ReadWhole(const Descriptor& file, size_t most) {
+  struct stat status;
+  if (!file || fstat(file.get(), &status) != 0) return std::nullopt;
+  if (static_cast<uint64_t>(status.st_size) > most) {
+    SetLastError(kBufferOverflow, "the file is larger than any of its kind");
+    return std::nullopt;
+  }
+
+  // The spare byte lets the read that finds the end go without growing the buffer.
+  std::string bytes(status.st_size + 1, '\0');
+  size_t size = 0;
+  while (const ssize_t got =
+             TEMP_FAILURE_RETRY(read(file.get(), bytes.data() + size, bytes.size() - size))) {
+    if (got < 0) {
+      FailWithErrno();
+      return std::nullopt;
+    }
+    size += got;
+    if (size > most) {
+      SetLastError(kBufferOverflow, "the file is larger than any of its kind");
+      return std::nullopt;
+    }
+    if (size == bytes.size()) bytes.resize(2 * size);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace
 
 PathKind GetPathKind(std::u16string_view path) {
@@ -101,46 +144,14 @@ std::optional<FileInfo> GetFileInfo(std::u16string_view path) {
 
 bool FailNoRegularFile(unsigned mode) { return Fail(kAccessDenied, NotAFile(mode)); }
 
-Descriptor OpenForReading(std::u16string_view path) {
-  Descriptor file(open(WideToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status;
-  if (!file || fstat(file.get(), &status) != 0) {
-    FailWithErrno();
-  } else if (!S_ISREG(status.st_mode)) {
-    FailNoRegularFile(status.st_mode);
-  } else {
-    return file;
-  }
-  return {};
-}
+Descriptor OpenForReading(std::u16string_view path) { return OpenForReading(path, 0); }
 
 std::optional<std::string> ReadFile(std::u16string_view path, size_t most) {
-  const Descriptor file = OpenForReading(path);
-  struct stat status;
-  if (!file || fstat(file.get(), &status) != 0) return std::nullopt;
-  if (static_cast<uint64_t>(status.st_size) > most) {
-    SetLastError(kBufferOverflow, "the file is larger than any of its kind");
-    return std::nullopt;
-  }
+  return ReadWhole(OpenForReading(path, 0), most);
+}
 
-  // The spare byte lets the read that finds the end go without growing the buffer.
-  std::string bytes(status.st_size + 1, '\0');
-  size_t size = 0;
-  while (const ssize_t got =
-             TEMP_FAILURE_RETRY(read(file.get(), bytes.data() + size, bytes.size() - size))) {
-    if (got < 0) {
-      FailWithErrno();
-      return std::nullopt;
-    }
-    size += got;
-    if (size > most) {
-      SetLastError(kBufferOverflow, "the file is larger than any of its kind");
-      return std::nullopt;
-    }
-    if (size == bytes.size()) bytes.resize(2 * size);
-  }
-  bytes.resize(size);
-  return bytes;
+std::optional<std::string> ReadOwnFile(std::u16string_view path, size_t most) {
+  return ReadWhole(OpenForReading(path, O_NOFOLLOW), most);
 }
 
 bool FailUnreadable(std::string_view what, std::u16string_view path, uint32_t code) {

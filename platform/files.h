@@ -47,6 +47,8 @@ bool FailNoRegularFile(unsigned mode);
 Descriptor OpenForReading(std::u16string_view path);
 // A file of more than `most` bytes is refused with kBufferOverflow.
 std::optional<std::string> ReadFile(std::u16string_view path, size_t most = SIZE_MAX);
+// For the files that Ravelo keeps for itself, which it never makes links: a link is refused.
+std::optional<std::string> ReadOwnFile(std::u16string_view path, size_t most);
 // Sets the last error to `code`, the failure to open or read a file, and names the file: `the WHAT
 // "PATH" is missing`, or `... cannot be read`, as `code` says. Returns false.
 bool FailUnreadable(std::string_view what, std::u16string_view path, uint32_t code);

@@ -1,7 +1,9 @@
 #include "platform/registry.h"
 
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -25,18 +27,45 @@ const IniFile& ShippedValues() {
 // The user's values come from the state folder only when no one else can have put them there.
 IniFile LoadUserValues(const std::u16string& folder, const char16_t* name) {
   const LastErrorKeeper keeper;
-  return CheckOwnFolder(folder) ? IniFile::Load(folder + name) : IniFile();
+  if (!CheckOwnFolder(folder)) return {};
+  const auto bytes = ReadOwnFile(folder + name, IniFile::kLargestFile);
+  return IniFile::Parse(bytes.value_or(""));
 }
 
 // The file counts only while its publisher holds the lock on it.
 IniFile LoadOverrides() {
   const std::u16string folder = StateFolder();
   const Descriptor file(
-      open(WideToUtf8(folder + kOverridesFileName).c_str(), O_RDONLY | O_CLOEXEC));
+      open(WideToUtf8(folder + kOverridesFileName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!file) return {};
   if (flock(file.get(), LOCK_SH | LOCK_NB) != 0) return LoadUserValues(folder, kOverridesFileName);
   flock(file.get(), LOCK_UN);
   return {};
+}
+
+bool FailToUpdate(uint32_t code, const std::u16string& path, std::string_view why) {
+  return Fail(code,
+              fmt::format("the registry \"{}\" {}, so it stays as it is", WideToUtf8(path), why));
+}
+
+// Writing values that could not be read would lose them, and a file that is read-only is kept so
+// on purpose.
+bool LoadForUpdate(const std::u16string& path, IniFile& values) {
+  const auto bytes = ReadOwnFile(path, IniFile::kLargestFile);
+  if (!bytes && GetLastError() == kFileNotFound) {
+    values = {};
+    return true;
+  }
+  if (!bytes) {
+    return FailToUpdate(GetLastError(), path,
+                        fmt::format("cannot be read whole ({})", LastError().detail));
+  }
+  struct stat status;
+  if (lstat(WideToUtf8(path).c_str(), &status) != 0 || (status.st_mode & S_IWUSR) == 0) {
+    return FailToUpdate(kAccessDenied, path, "is read-only");
+  }
+  values = IniFile::Parse(*bytes);
+  return true;
 }
 
 }  // namespace
@@ -59,7 +88,8 @@ bool Registry::Update(const std::function<void(Registry&)>& change) {
   const Descriptor lock = LockFolder(folder);
   if (!lock) return false;
 
-  Registry registry = ReadLasting();
+  Registry registry;
+  if (!LoadForUpdate(folder + kFileName, registry.user_)) return false;
   change(registry);
   return registry.user_.Save(folder + kFileName);
 }

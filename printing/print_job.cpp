@@ -24,20 +24,25 @@ std::unique_ptr<CMonitor> MakeMonitor(CPrintJob& job) {
   }
 }
 
-// Called with the set-default event held.
-void MakeDriverTheDefaultPrinter(CDriverConverter& converter) {
+// Called with the set-default event held. Documents are printed to the default printer, so this
+// fails, with the last error set, when the driver is not the default printer after it.
+bool MakeDriverTheDefaultPrinter(CDriverConverter& converter) {
   const std::u16string driver = converter.print_setting->GetPrinterName();
   converter.made_driver_default = true;
   // The user's own printer, if a killed converter left the driver in its place.
   PutBackAbandonedPrinter(driver);
   const std::u16string current = GetDefaultPrinterName();
-  if (EqualsIgnoreCase(current, driver) || !converter.replaced_printer.Keep(current)) return;
-  if (!SetDefaultPrinterName(driver)) converter.replaced_printer.Forget();
+  if (EqualsIgnoreCase(current, driver)) return true;
+  if (!converter.replaced_printer.Keep(current)) return false;
+  if (SetDefaultPrinterName(driver)) return true;
+  const LastErrorKeeper keeper;
+  converter.replaced_printer.Forget();
+  return false;
 }
 
 bool TakeDriver(CPrintJob& job) {
   if (!job.set_default_hold.Take(job.converter.set_default_event)) return false;
-  MakeDriverTheDefaultPrinter(job.converter);
+  job.driver_unready = MakeDriverTheDefaultPrinter(job.converter) ? Error{} : LastError();
   return job.write_ini_hold.Take(job.converter.write_ini_event);
 }
 

@@ -32,6 +32,9 @@ struct CPrintJob {
   DriverIniFiles ini_files;
   EventHold set_default_hold;  // Until the driver has started the document.
   EventHold write_ini_hold;    // Until its settings are restored.
+  // Why documents cannot be printed in this run, though images can be converted; no code when they
+  // can be.
+  Error driver_unready;
   Redirection redirection;
 
   std::unique_ptr<CMonitor> monitor;

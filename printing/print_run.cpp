@@ -62,6 +62,7 @@ Waited WaitForPrinting(CPrintJob& job) {
 bool RunPrintThread(CPrintJob& job) {
   if (const std::optional<bool> converted = ConvertImageDirect(job)) return *converted;
   if (!job.converter.driver_installed) return Fail(DRIVER_E_NOT_INSTALLED);
+  if (job.driver_unready.code != 0) return Fail(DRIVER_E_PRINT_FAILED, job.driver_unready.detail);
 
   job.print_thread = std::thread([&job] {
     job.thread_result = PrintThreadProc(job);

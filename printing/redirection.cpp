@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "printing/print_job.h"
+#include "ravelo/errors.h"
 
 namespace ravelo {
 namespace {
@@ -97,8 +98,12 @@ bool RedirectRegistry(CPrintJob& job) {
 
 bool WriteDriverSettings(CPrintJob& job) {
   job.redirection.active = true;
+  SetLastError(0);
   const std::optional<DriverSettingFiles> users_files = ReadDriverSettingFiles();
   // Without a key there is no driver to tell, and only images can be converted.
+  if (!users_files && job.converter.driver_installed && job.driver_unready.code == 0) {
+    job.driver_unready = GetLastError() != 0 ? LastError() : Error{DRIVER_E_PRINT_FAILED};
+  }
   if (!PrepareAddinFile(job) ||
       !PrepareGeneralIni(job, users_files.value_or(DriverSettingFiles())) ||
       !PrepareDestinationIni(job) || (users_files && !RedirectRegistry(job))) {

@@ -68,5 +68,22 @@ TEST_F(UserState, AHomeThatAnotherUserCouldChangeIsNotUsed) {
   }
 }
 
+// The user's printers and programs would be lost if the file were written, or its rights undone.
+TEST_F(UserState, ARegistryThatCannotBeReadWholeOrIsReadOnlyIsKept) {
+  const fs::path registry = home_ / "state/registry.ini";
+  Write(registry, "[HKCU\\Printers]\nDefault=Mine\n");
+  for (const fs::perms rights : {fs::perms::none, fs::perms::owner_read}) {
+    fs::permissions(registry, rights);
+    const Outcome outcome = Ravelo({"convert", "note.txt", "-o", "out"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err,
+                HasSubstr("ravelo: note.txt: the registry \"" + registry.native() + "\" "));
+    EXPECT_THAT(outcome.err, HasSubstr(", so it stays as it is\n"));
+    EXPECT_EQ(fs::status(registry).permissions(), rights);
+    fs::permissions(registry, fs::perms::owner_read);
+    EXPECT_EQ(Read(registry), "[HKCU\\Printers]\nDefault=Mine\n");
+  }
+}
+
 }  // namespace
 }  // namespace ravelo::test

@@ -1,14 +1,20 @@
 #include "platform/ini_file.h"
 
+#include <unistd.h>
+
+#include <functional>
 #include <thread>
 
 #include "platform/folders.h"
+#include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "tests/support/sandbox.h"
 
 namespace ravelo::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 using IniFiles = Sandbox;
 
@@ -74,6 +80,49 @@ TEST_F(RegistryStore, ThreadsLoseNoUpdate) {
   };
   { const std::jthread a(count), b(count), c(count), d(count); }
   EXPECT_EQ(Registry::Read().GetInt(u"HKCU\\Test", u"n"), 100);
+}
+
+// Saving a file that could not be read would lose the user's values, and a read-only one is kept so
+// on purpose.
+TEST_F(RegistryStore, AFileThatCannotBeReadWholeOrIsReadOnlyStaysAsItIs) {
+  constexpr char kMine[] = "[HKCU\\Mine]\nKept=1\n";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& file)> spoil;
+    const char* reason;
+  } kSpoilt[] = {
+      {"too large", [](const fs::path& file) { fs::resize_file(file, IniFile::kLargestFile + 1); },
+       "cannot be read whole (the file is larger than any of its kind)"},
+      {"read-only", [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read); },
+       "is read-only"},
+      {"unreadable", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+       geteuid() == 0 ? "is read-only" : "cannot be read whole (permission denied)"},
+      {"a link",
+       [](const fs::path& file) {
+         fs::rename(file, "mine.ini");
+         fs::create_symlink(fs::absolute("mine.ini"), file);
+       },
+       "cannot be read whole (it is a link)"},
+  };
+  const fs::path file = WideToUtf8(StateFolder()) + "registry.ini";
+  for (const auto& spoilt : kSpoilt) {
+    SCOPED_TRACE(spoilt.what);
+    fs::remove(file);
+    fs::remove("mine.ini");
+    Write(file.native(), kMine);
+    spoilt.spoil(file);
+    const auto before = fs::symlink_status(file);
+    const auto size = fs::file_size(file);
+    const auto written = fs::last_write_time(file);
+
+    EXPECT_FALSE(Registry::Update([](Registry& values) { values.Set(u"HKCU\\Test", u"n", u"1"); }));
+    EXPECT_EQ(LastError().detail,
+              "the registry \"" + file.native() + "\" " + spoilt.reason + ", so it stays as it is");
+    EXPECT_EQ(fs::file_size(file), size);
+    EXPECT_EQ(fs::last_write_time(file), written);
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(file).permissions(), before.permissions());
+  }
 }
 
 }  // namespace
