@@ -16,8 +16,9 @@
 namespace ravelo {
 namespace {
 
+// Ravelo makes no links here, so one that is there came from elsewhere.
 int OpenEventFile(const std::string& path) {
-  return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  return open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
 }
 
 }  // namespace

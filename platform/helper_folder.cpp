@@ -30,7 +30,8 @@ HelperFolder::HelperFolder() {
     const std::u16string folder = parent + IntToWString(number);
     if (!CreateFolders(folder)) return;
     path_ = WideToUtf8(folder);
-    Descriptor lock(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Never through a link, which would have the contents of another folder removed.
+    Descriptor lock(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (lock && flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       lock_ = std::move(lock);
       Empty(path_);

@@ -38,7 +38,7 @@ std::u16string RecordFolder() { return StateFolder() + u"replaced-printers/"; }
 
 // The holder's death frees its lock.
 bool IsAbandoned(const std::string& path) {
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   return file && flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -47,9 +47,10 @@ std::vector<Record> ReadRecords() {
   std::error_code error;
   for (fs::directory_iterator entry(WideToUtf8(RecordFolder()), error), end; entry != end;
        entry.increment(error)) {
-    if (!entry->is_regular_file(error)) continue;
+    // Records are never links.
+    if (!fs::is_regular_file(entry->symlink_status(error))) continue;
     const std::string& path = entry->path().native();
-    const std::optional<std::string> bytes = ReadFile(Utf8ToWide(path), kLargestRecord);
+    const std::optional<std::string> bytes = ReadOwnFile(Utf8ToWide(path), kLargestRecord);
     const IniFile record = IniFile::Parse(bytes.value_or(""));
     records.push_back({path, record.GetString(kSection, kPrinterKey),
                        record.GetInt(kSection, kOrderKey), IsAbandoned(path)});

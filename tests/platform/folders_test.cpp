@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/events.h"
+#include "platform/helper_folder.h"
 #include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -130,6 +132,20 @@ TEST_F(UserFolders, AreMadePrivateAndNeverInAnotherUsersHome) {
               HasSubstr("the folder \"" + other.native() + "/.config/ravelo\" would lie in \"" +
                         other.native() + "\", which belongs to another user"));
   EXPECT_FALSE(fs::exists(other / ".config"));
+}
+
+// A link would have another folder emptied, or another file made and locked.
+TEST_F(UserFolders, StateIsNeverTakenThroughALink) {
+  const fs::path state = WideToUtf8(StateFolder());
+  Write("elsewhere/kept", "mine");
+  fs::create_directories(state / "helpers");
+  fs::create_directories(state / "events");
+  fs::create_symlink(fs::absolute("elsewhere"), state / "helpers/1");
+  fs::create_symlink(fs::absolute("elsewhere/event"), state / "events/Test");
+
+  EXPECT_FALSE(HelperFolder());
+  EXPECT_FALSE(EventHold().Take(NamedEvent::Open(u"Test")));
+  EXPECT_THAT(List("elsewhere"), ::testing::ElementsAre("kept"));
 }
 
 }  // namespace
