@@ -161,11 +161,11 @@ fs::path StatePath() { return UserFolderPath("state", "XDG_STATE_HOME", ".local/
 // Someone else's /tmp/ravelo-UID is left to them. The folder is made.
 fs::path TempPath() {
   if (!FolderFromEnvironment("RAVELO_HOME")) {
-    const fs::path path =
+    fs::path path =
         FolderFromEnvironment("TMPDIR").value_or("/tmp") / ("ravelo-" + std::to_string(geteuid()));
     if (MakePrivateFolder(path).empty()) return path;
   }
-  const fs::path path = UserFolderPath("tmp", "XDG_CACHE_HOME", ".cache");
+  fs::path path = UserFolderPath("tmp", "XDG_CACHE_HOME", ".cache");
   MakePrivateFolder(path);
   return path;
 }
