@@ -43,9 +43,12 @@ IniFile LoadOverrides() {
   return {};
 }
 
-bool FailToUpdate(uint32_t code, const std::u16string& path, std::string_view why) {
-  return Fail(code,
-              fmt::format("the registry \"{}\" {}, so it stays as it is", WideToUtf8(path), why));
+bool FailWithFile(uint32_t code, const std::u16string& path, std::string_view why) {
+  return Fail(code, fmt::format("the registry \"{}\" {}", WideToUtf8(path), why));
+}
+
+std::string CannotBeReadWhole() {
+  return fmt::format("cannot be read whole ({})", LastError().detail);
 }
 
 // Writing values that could not be read would lose them, and a file that is read-only is kept so
@@ -57,12 +60,11 @@ bool LoadForUpdate(const std::u16string& path, IniFile& values) {
     return true;
   }
   if (!bytes) {
-    return FailToUpdate(GetLastError(), path,
-                        fmt::format("cannot be read whole ({})", LastError().detail));
+    return FailWithFile(GetLastError(), path, CannotBeReadWhole() + ", so it stays as it is");
   }
   struct stat status;
   if (lstat(WideToUtf8(path).c_str(), &status) != 0 || (status.st_mode & S_IWUSR) == 0) {
-    return FailToUpdate(kAccessDenied, path, "is read-only");
+    return FailWithFile(kAccessDenied, path, "is read-only, so it stays as it is");
   }
   values = IniFile::Parse(*bytes);
   return true;
@@ -80,6 +82,12 @@ Registry Registry::ReadLasting() {
   Registry registry;
   registry.user_ = LoadUserValues(StateFolder(), kFileName);
   return registry;
+}
+
+bool Registry::CheckUserValues() {
+  const std::u16string path = StateFolder() + kFileName;
+  if (ReadOwnFile(path, IniFile::kLargestFile) || GetLastError() == kFileNotFound) return true;
+  return FailWithFile(GetLastError(), path, CannotBeReadWhole() + ", so its values are not used");
 }
 
 bool Registry::Update(const std::function<void(Registry&)>& change) {

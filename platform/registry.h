@@ -22,6 +22,9 @@ class Registry {
   static Registry Read();
   // As Read, but blind to a RegistryOverride.
   static Registry ReadLasting();
+  // Whether the user's values can be read whole. When they cannot, they count as missing, and the
+  // last error names the file and says why.
+  static bool CheckUserValues();
 
   // Changes the user's values as one step, which no other thread or process interrupts. Failure
   // sets the last error.

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/machine.h"
+#include "platform/registry.h"
 #include "ravelo/batch.h"
 #include "ravelo/pdf_host.h"
 
@@ -38,6 +39,7 @@ ExitStatus ListSets(const Options& options, Console& console) {
 ExitStatus Run(const Options& options, Console& console) {
   // Settings and state that another user could have planted are not to be used at all.
   if (!CheckUserFolders()) throw CommandError(ReasonInWords(LastError()));
+  if (!Registry::CheckUserValues()) console.Error(ReasonInWords(LastError()));
   const ModuleBinding binding(console);
   switch (options.subcommand) {
     case Subcommand::kConvert:

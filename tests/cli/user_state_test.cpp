@@ -71,17 +71,36 @@ TEST_F(UserState, AHomeThatAnotherUserCouldChangeIsNotUsed) {
 // The user's printers and programs would be lost if the file were written, or its rights undone.
 TEST_F(UserState, ARegistryThatCannotBeReadWholeOrIsReadOnlyIsKept) {
   const fs::path registry = home_ / "state/registry.ini";
-  Write(registry, "[HKCU\\Printers]\nDefault=Mine\n");
-  for (const fs::perms rights : {fs::perms::none, fs::perms::owner_read}) {
-    fs::permissions(registry, rights);
+  const std::string mine = "[HKCU\\Printers]\nDefault=Mine\n";
+  const std::string named = "the registry \"" + registry.native() + "\" ";
+  const struct {
+    std::string bytes;
+    fs::perms rights;
+    std::string said;
+  } kCases[] = {
+      {mine, fs::perms::owner_read,
+       "ravelo: note.txt: " + named + "is read-only, so it stays as it is\n"},
+      {mine, fs::perms::none,
+       geteuid() == 0 ? "ravelo: note.txt: " + named + "is read-only, so it stays as it is\n"
+                      : "ravelo: " + named +
+                            "cannot be read whole (permission denied), so its values are not "
+                            "used\n"},
+      {mine + ";" + std::string(16 << 20, 'x') + "\n", fs::perms::owner_all,
+       "ravelo: " + named +
+           "cannot be read whole (the file is larger than any of its kind), so its values are not "
+           "used\n"},
+  };
+  for (const auto& each : kCases) {
+    fs::permissions(registry.parent_path(), fs::perms::owner_all);
+    if (fs::exists(registry)) fs::permissions(registry, fs::perms::owner_all);
+    Write(registry, each.bytes);
+    fs::permissions(registry, each.rights);
     const Outcome outcome = Ravelo({"convert", "note.txt", "-o", "out"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.err,
-                HasSubstr("ravelo: note.txt: the registry \"" + registry.native() + "\" "));
-    EXPECT_THAT(outcome.err, HasSubstr(", so it stays as it is\n"));
-    EXPECT_EQ(fs::status(registry).permissions(), rights);
-    fs::permissions(registry, fs::perms::owner_read);
-    EXPECT_EQ(Read(registry), "[HKCU\\Printers]\nDefault=Mine\n");
+    EXPECT_THAT(outcome.err, HasSubstr(each.said));
+    EXPECT_THAT(outcome.err, HasSubstr("ravelo: note.txt: " + named));
+    EXPECT_EQ(fs::status(registry).permissions(), each.rights);
+    EXPECT_EQ(fs::file_size(registry), each.bytes.size());
   }
 }
 
