@@ -42,8 +42,11 @@ class Decoder {
         ReadExtension(transparent_index);
         continue;
       }
-      const KitGifFrames::Frame frame{position_, transparent_index};
-      ReadFrameHeader();
+      const size_t offset = position_;
+      const GifImageDesc& header = ReadFrameHeader();
+      const KitGifFrames::Frame frame{offset, transparent_index,
+                                      static_cast<uint32_t>(header.Width),
+                                      static_cast<uint32_t>(header.Height)};
       GifByteType* block = nullptr;
       do Check(DGifGetCodeNext(gif_, &block));
       while (block);
@@ -119,12 +122,8 @@ class Decoder {
 std::optional<KitGifFrames> KitLoadGifFrames(const KitSource& source) {
   return CatchKitFailure([&] {
     KitGifFrames gif{source.Bytes()};
-    const bool known_version = gif.bytes.starts_with("GIF87a") || gif.bytes.starts_with("GIF89a");
     Decoder decoder(gif.bytes);
-    while (const auto frame = decoder.SkipFrame()) {
-      gif.frames.push_back(*frame);
-      if (!known_version) break;
-    }
+    while (const auto frame = decoder.SkipFrame()) gif.frames.push_back(*frame);
     if (gif.frames.empty()) throw KitFailure{KitError::kGifBadBlock, "the GIF file has no frame"};
     return gif;
   });

@@ -13,13 +13,15 @@ struct KitGifFrames {
   struct Frame {
     size_t offset;
     int transparent_index;
+    uint32_t width;
+    uint32_t height;
   };
 
   std::string_view bytes;
   std::vector<Frame> frames;
 };
 
-// A file of an unknown version gives its first frame alone.
+// Every frame, whatever version the header names, as the decoder reads them all alike.
 std::optional<KitGifFrames> KitLoadGifFrames(const KitSource& source);
 
 // Decodes one frame at 8 bits and at its own size; earlier frames do not show through it.

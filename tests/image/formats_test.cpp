@@ -246,8 +246,10 @@ TEST_F(Formats, GifGivesAPageForEachFrameAtItsOwnSize) {
   EXPECT_EQ(Render("out.pdf", 3).width, 6);
   EXPECT_THAT(PdfSource("out.pdf"), AllOf(HasSubstr("/Mask ["), Not(HasSubstr("DCTDecode"))));
 
+  // The decoder reads a header of any version alike, so no frame is lost to it.
   ASSERT_TRUE(ConvertBytes(Patched(Read("a.gif"), 3, "90a")));
-  EXPECT_EQ(PageCount("out.pdf"), 1);
+  EXPECT_EQ(PageCount("out.pdf"), 3);
+  EXPECT_TRUE(Shows(kMono, 2));
 }
 
 TEST_F(Formats, PicturesStandAsTheirOrientationTagSays) {
