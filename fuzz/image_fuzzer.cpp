@@ -1,6 +1,8 @@
-// Type detection and every reader, as a conversion calls them.
+// Type detection and every reader, as a conversion calls them: a file of pages is walked whole
+// first, and measured, before its pages are read.
 #include <sys/mman.h>
 
+#include "pdf/image/page_budget.h"
 #include "pdf/image/page_size.h"
 #include "pdf/image/row_class.h"
 #include "pdf/image/transformer_factory.h"
@@ -26,6 +28,7 @@ void ReadAllPages(ImageTransformer& reader) {
     return;
   }
   const size_t count = reader.GetPageCount();
+  if (count == 0 || !CheckPagesFit(reader, count)) return;
   for (size_t i = 0; i < count; ++i) {
     if (!reader.IsPageWanted(i)) continue;
     if (!reader.ReadPageInfo(i) || !IsSmall(reader.page()) || !reader.LoadPage(i)) return;

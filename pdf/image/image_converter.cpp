@@ -4,6 +4,7 @@
 #include "pdf/document/open.h"
 #include "pdf/document/save.h"
 #include "pdf/image/image_xobject.h"
+#include "pdf/image/page_budget.h"
 #include "pdf/image/page_writer.h"
 #include "pdf/image/transformer_factory.h"
 #include "platform/file_types.h"
@@ -36,7 +37,7 @@ bool AddPages(ImageConverter& converter, ImageTransformer& reader, PDDoc documen
     return reader.ReadInfo() && reader.Load() && AddLoadedPage(converter, reader, document, shared);
   }
   const size_t count = reader.GetPageCount();
-  if (count == 0) return false;
+  if (count == 0 || !CheckPagesFit(reader, count)) return false;
   for (size_t i = 0; i < count; ++i) {
     if (!reader.IsPageWanted(i)) continue;
     if (!reader.ReadPageInfo(i) || !reader.LoadPage(i) ||

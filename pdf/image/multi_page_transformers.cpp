@@ -1,5 +1,8 @@
 #include "pdf/image/multi_page_transformers.h"
 
+#include "platform/last_error.h"
+#include "ravelo/errors.h"
+
 namespace ravelo {
 namespace {
 
@@ -19,10 +22,17 @@ size_t GIFTransformer::GetPageCount() {
   return 0;
 }
 
-bool GIFTransformer::LoadPage(size_t index) {
-  image_ = {};
+bool GIFTransformer::ReadPageInfo(size_t index) {
+  if (index >= gif_->frames.size()) return Fail(IMG_E_KIT_BAD_ARGUMENT, "no such frame");
+  page_.width = gif_->frames[index].width;
+  page_.height = gif_->frames[index].height;
   page_.file_bits = 8;
   SetDepths(8);
+  return true;
+}
+
+bool GIFTransformer::LoadPage(size_t index) {
+  image_ = {};
   SetCompression(kImageCompressionFlate);
   return TakeImage(KitGetGifFrame(*gif_, index));
 }

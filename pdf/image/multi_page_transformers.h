@@ -12,6 +12,7 @@ class GIFTransformer : public ImageTransformer {
  public:
   using ImageTransformer::ImageTransformer;
   size_t GetPageCount() override;
+  bool ReadPageInfo(size_t index) override;
   bool LoadPage(size_t index) override;
 
  private:

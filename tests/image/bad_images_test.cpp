@@ -89,6 +89,22 @@ TEST_F(BadImages, HeadersThatClaimTooManyPixelsAreRefused) {
   }
 }
 
+// Pages that share one strip, or frames of almost no data, cost as much as they claim to show.
+TEST_F(BadImages, PagesTooLargeTogetherAreRefusedBeforeAnyIsDecoded) {
+  constexpr int kPages = 17;  // Of 256 MB each, decoded.
+  const std::vector<TiffPage> pages(kPages, {{{256, 16384}, {257, 16384}}});
+  std::string gif = "GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0});
+  for (int i = 0; i < kPages; ++i) {
+    gif += "," + Little(0, 4) + Little(16384, 2) + Little(16384, 2) + Bytes({0, 2, 0});
+  }
+  for (const std::string& file : {TiffOf(pages), gif + ";"}) {
+    EXPECT_EQ(Refusal(file), IMG_E_KIT_NO_MEMORY) << file.substr(0, 4);
+    EXPECT_THAT(LastError().detail, HasSubstr("too large together"));
+  }
+  // Each page alone is within the bound.
+  EXPECT_EQ(Refusal(TiffOf({pages[0], {{{259, 5}}, "junk"}})), IMG_E_KIT_READ_ERROR);
+}
+
 // A JPEG 2000 file is embedded without being decoded, so its headers are all that is checked.
 TEST_F(BadImages, Jpeg2000HeadersThatNoViewerCanUseAreRefusedWithTheirReason) {
   const std::string j2k = Sample("a.j2k");
