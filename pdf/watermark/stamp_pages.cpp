@@ -63,7 +63,7 @@ class PageStamper {
   }
 
   StampContext context;
-  std::vector<PagePlacementList> pages;
+  StampedPages stamped;
 
  private:
   // Puts on the target the form that is made and measured for the model page.
@@ -71,14 +71,21 @@ class PageStamper {
     context.pageIndex = model;
     const CosObject form = builder_(context);
     std::optional<FormPosition> position;
-    IgnoreHostError([&] {
+    try {
       position = ComputePlacement(params_, GetVisiblePageBox(context.doc, model), GetFormBBox(form),
                                   sizing_, degrees, edge);
-    });
-    if (position) RecordPlacement(target, {form, *position});
+    } catch (const HostError& error) {
+      stamped.failure = {WMARK_E_EXCEPTION, error.what()};
+    }
+    if (position) {
+      RecordPlacement(target, {form, *position});
+    } else if (!form.IsNull()) {
+      ++stamped.unplaced;
+    }
   }
 
   void RecordPlacement(int target, const PagePlacement& placement) {
+    std::vector<PagePlacementList>& pages = stamped.pages;
     if (pages.empty() || pages.back().page != target) pages.push_back({target});
     pages.back().placements.push_back(placement);
   }
@@ -92,10 +99,9 @@ class PageStamper {
 
 }  // namespace
 
-std::optional<std::vector<PagePlacementList>> StampPages(CWatermarkParams& params,
-                                                         const FormSizing& sizing,
-                                                         const StampContext& context,
-                                                         const FormBuilderProc& builder) {
+std::optional<StampedPages> StampPages(CWatermarkParams& params, const FormSizing& sizing,
+                                       const StampContext& context,
+                                       const FormBuilderProc& builder) {
   const bool cross_page = params.crossPage && !sizing.coverWholePage;
   const int count = host::PDDocGetNumPages(context.doc);
   const int start = cross_page && params.duplex ? 1 : 0;
@@ -124,7 +130,7 @@ std::optional<std::vector<PagePlacementList>> StampPages(CWatermarkParams& param
     }
   }
   params.stampCount = counter;
-  return std::move(stamper.pages);
+  return std::move(stamper.stamped);
 }
 
 }  // namespace ravelo

@@ -31,6 +31,7 @@ Error CWatermark::PrepareTextWatermark(CTextWatermarkParams& params, TextRunCach
   if (params.text.empty()) return {};
   if (!CreateWatermarkResources(params)) return {WMARK_E_CANCELLED};
   if (Error error = StampTextWatermark(params, text_runs); error.code != 0) return error;
+  if (Error error = PlacedNowhere(); error.code != 0) return error;
   if (!FinishWatermark(params)) return {WMARK_E_CANCELLED};
   EnsureSigFlags(cos_);
   params.ReportWatermarkProgress(kStageDone, kProgressAtEnd);
@@ -40,6 +41,7 @@ Error CWatermark::PrepareTextWatermark(CTextWatermarkParams& params, TextRunCach
 Error CWatermark::PrepareImageWatermark(CImageWatermarkParams& params) {
   if (!CreateWatermarkResources(params)) return {WMARK_E_CANCELLED};
   StampImageWatermark(params);
+  if (Error error = PlacedNowhere(); error.code != 0) return error;
   if (!FinishWatermark(params)) return {WMARK_E_CANCELLED};
   params.ReportWatermarkProgress(kStageDone, kProgressAtEnd);
   return {};
@@ -76,6 +78,14 @@ void CWatermark::StampImageWatermark(CImageWatermarkParams& params) {
   pages_ = StampPages(params, sizing, context_, OnEveryPage(form));
 }
 
+// A watermark that was to go on pages and fits on none of them would otherwise vanish unsaid.
+Error CWatermark::PlacedNowhere() const {
+  if (!pages_ || !pages_->pages.empty() || pages_->unplaced == 0) return {};
+  if (pages_->failure.code != 0) return pages_->failure;
+  return {WMARK_E_EMPTY_APPEARANCE,
+          "it has no size, or no room on its pages, so it cannot be drawn"};
+}
+
 // A page whose form cannot be made does not keep the others from being stamped.
 CosObject CWatermark::BuildPageTextForm(const CTextWatermarkParams& params,
                                         const StampContext& page, TextRunCache& text_runs) {
@@ -101,7 +111,8 @@ CosObject CWatermark::AdoptForm(CosObject form, double opacity) const {
 // Draws the forms in their places; false when the placing or the drawing was stopped.
 bool CWatermark::FinishWatermark(const CWatermarkParams& params) {
   if (!pages_ || !params.ReportWatermarkProgress(kStageDrawing, kProgressAtDrawing)) return false;
-  return pages_->empty() || ApplyWatermarkToPages(context_.doc, params, ocg_, pdf_a_, *pages_);
+  return pages_->pages.empty() ||
+         ApplyWatermarkToPages(context_.doc, params, ocg_, pdf_a_, pages_->pages);
 }
 
 }  // namespace ravelo

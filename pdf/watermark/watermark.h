@@ -23,6 +23,7 @@ class CWatermark {
   CosObject BuildPageTextForm(const CTextWatermarkParams& params, const StampContext& page,
                               TextRunCache& text_runs);
   CosObject AdoptForm(CosObject form, double opacity) const;
+  Error PlacedNowhere() const;
   bool FinishWatermark(const CWatermarkParams& params);
 
   StampContext context_;
@@ -31,8 +32,8 @@ class CWatermark {
   bool pdf_a_;
   CosObject ocg_;
   CosObject ocmd_;
-  std::optional<std::vector<PagePlacementList>> pages_;  // None when the placing was stopped.
-  Error form_failure_;  // Why the latest text form that failed could not be made.
+  std::optional<StampedPages> pages_;  // None when the placing was stopped.
+  Error form_failure_;                 // Why the latest text form that failed could not be made.
 };
 
 }  // namespace ravelo

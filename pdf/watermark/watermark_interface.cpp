@@ -20,6 +20,9 @@ int Refuse(uint32_t code, std::string_view detail = {}) {
 // NaN is between no two numbers.
 bool IsBetween(double value, double least, double most) { return value >= least && value <= most; }
 
+// A size of 0 draws nothing, so it is out of range like one too large.
+bool IsSize(double value, double most) { return value > 0 && value <= most; }
+
 template <typename Params, typename Field>
 int Set(WatermarkHandle& handle, Field Params::*field, auto value, bool in_range = true) {
   auto* params = dynamic_cast<Params*>(handle.params.get());
@@ -35,6 +38,13 @@ int SetLength(WatermarkHandle& handle, double Params::*field, uint32_t Params::*
   const auto* params = dynamic_cast<const Params*>(handle.params.get());
   return Set(handle, field, value,
              params && IsBetween(ToPoints(params->*unit, value), least, kLongestLength));
+}
+
+template <typename Params>
+int SetSize(WatermarkHandle& handle, double Params::*field, uint32_t Params::*unit, double value) {
+  const auto* params = dynamic_cast<const Params*>(handle.params.get());
+  return Set(handle, field, value,
+             params && IsSize(ToPoints(params->*unit, value), kLongestLength));
 }
 
 }  // namespace
@@ -120,7 +130,7 @@ int SetTextFont(WatermarkHandle& handle, std::u16string_view name) {
 }
 
 int SetTextSize(WatermarkHandle& handle, double points) {
-  return Set(handle, &Text::fontSize, points, IsBetween(points, 0, kLargestFontSize));
+  return Set(handle, &Text::fontSize, points, IsSize(points, kLargestFontSize));
 }
 
 int SetTextStyle(WatermarkHandle& handle, uint32_t style) {
@@ -140,11 +150,11 @@ int SetImageUnit(WatermarkHandle& handle, uint32_t unit) {
 }
 
 int SetImageWidth(WatermarkHandle& handle, double width) {
-  return SetLength(handle, &Image::width, &Image::sizeUnit, width);
+  return SetSize(handle, &Image::width, &Image::sizeUnit, width);
 }
 
 int SetImageHeight(WatermarkHandle& handle, double height) {
-  return SetLength(handle, &Image::height, &Image::sizeUnit, height);
+  return SetSize(handle, &Image::height, &Image::sizeUnit, height);
 }
 
 int SetImageKeepRatio(WatermarkHandle& handle, bool keep_ratio) {

@@ -49,12 +49,12 @@ int SetCrossPageDuplex(WatermarkHandle& handle, bool duplex);
 // For kTextWatermark.
 int SetWatermarkText(WatermarkHandle& handle, std::u16string_view text);
 int SetTextFont(WatermarkHandle& handle, std::u16string_view name);
-int SetTextSize(WatermarkHandle& handle, double points);  // 0 to 300.
+int SetTextSize(WatermarkHandle& handle, double points);  // Above 0, up to 300.
 int SetTextStyle(WatermarkHandle& handle, uint32_t style);
 int SetTextColor(WatermarkHandle& handle, uint32_t color);
 int SetTextOutlineOnly(WatermarkHandle& handle, bool outline_only);
 
-// For kImageWatermark.
+// For kImageWatermark. A width or height is above 0.
 int SetImageUnit(WatermarkHandle& handle, uint32_t unit);
 int SetImageWidth(WatermarkHandle& handle, double width);
 int SetImageHeight(WatermarkHandle& handle, double height);

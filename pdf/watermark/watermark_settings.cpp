@@ -10,7 +10,6 @@ namespace {
 using Text = std::u16string_view;
 
 constexpr size_t kLongestText = 127;
-constexpr double kDefaultPictureSize = 0.53;
 
 // One section of the list.
 struct Item {

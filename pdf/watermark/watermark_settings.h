@@ -34,6 +34,9 @@ struct WatermarkTextSetting {
   bool bOutlineOnly;
 };
 
+// The width and height of a picture or page whose item gives none that can be used, in its unit.
+constexpr double kDefaultPictureSize = 0.53;
+
 struct WatermarkImageSetting {
   double Width;
   double Height;

@@ -86,8 +86,13 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
 
   WatermarkHandle handle = CreatePlacedWatermark(kImageWatermark, item.placement, choices);
   SetImageUnit(handle, item.placement.Unit);
-  SetImageWidth(handle, image.Width);
-  SetImageHeight(handle, image.Height);
+  // The interface's own default size, 0, would draw nothing.
+  if (SetImageWidth(handle, image.Width) != kWatermarkDone) {
+    SetImageWidth(handle, kDefaultPictureSize);
+  }
+  if (SetImageHeight(handle, image.Height) != kWatermarkDone) {
+    SetImageHeight(handle, kDefaultPictureSize);
+  }
   SetImageCoverWholePage(handle, image.bCoverWholePage);
   SetImageKeepRatio(handle, image.bKeepRatio);
   SetImageMarkedAreaOnly(handle, marked_area_only);
@@ -97,7 +102,8 @@ bool RequestImageWatermark(WatermarkList& list, PDDoc document, const WatermarkS
     return FailWithSource(image.FileName);
   }
   return files.sources.CanCopy(image.FileName, source.get(), page, marked_area_only) &&
-         ApplyWatermark(document, handle, &list) == kWatermarkDone;
+         (ApplyWatermark(document, handle, &list) == kWatermarkDone ||
+          FailWithSource(image.FileName));
 }
 
 }  // namespace

@@ -127,6 +127,23 @@ TEST_F(WatermarkCommand, WhatCannotBeStampedIsNamedAndLeftOut) {
   EXPECT_EQ(Render(kResult).At(100, 150), (Color{255, 0, 120}));
 }
 
+// A size that reads as 0 is out of range, and gives way to the default; a watermark that still
+// has no size is named.
+TEST_F(WatermarkCommand, ASizeOfNothingIsIgnoredAndAWatermarkWithoutSizeIsNamed) {
+  Write("blue.pdf", PagesPdf("0 0 1 rg 0 0 200 300 re f"));
+  Write("blank.pdf", PagesPdf(""));
+  const Outcome outcome = Convert(
+      {"Title=All\nType=3\nInclude=Text,Page,Blank",
+       "Title=Text\nType=0\nText=I\nTextSize=0\nTextColor=255,0,0\nAnchor=3",
+       "Title=Page\nType=2\nFileName=blue.pdf\nPageIdentifier=1\nWidth=0\nHeight=none\nAnchor=1",
+       "Title=Blank\nType=2\nFileName=blank.pdf\nPageIdentifier=1"});
+  EXPECT_THAT(outcome.err, HasSubstr("blank.pdf: it has no size"));
+  EXPECT_EQ(std::ranges::count(outcome.err, '\n'), 1) << outcome;
+  const Picture page = Render(kResult);
+  EXPECT_TRUE(IsAbout(AreaOf(page, kBlue), {0, 0, 26, 38}));
+  EXPECT_GT(AreaOf(page, kRed).bottom - AreaOf(page, kRed).top, 40);
+}
+
 // Scripts that the chosen font lacks come from installed fonts that have them. A character that
 // none has leaves a gap, not a box, and is named once in a job.
 TEST_F(WatermarkCommand, TextThatTheFontCannotDrawComesFromAnotherOrIsNamed) {

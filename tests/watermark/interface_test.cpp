@@ -28,7 +28,9 @@ TEST_F(WatermarkInterface, RefusesValuesOutOfRangeAndKeepsTheOldOnes) {
         ErrorOf(SetWatermarkXOffset(text, 200.01)), ErrorOf(SetWatermarkXOffset(text, NAN)),
         ErrorOf(SetCrossPageClearance(text, 201)), ErrorOf(SetCrossPageBinding(text, 3)),
         ErrorOf(SetTextSize(text, NAN)), ErrorOf(SetTextStyle(text, 4)),
-        ErrorOf(SetWatermarkOpacity(text, NAN)), ErrorOf(SetImageWidth(image, -1))}) {
+        ErrorOf(SetWatermarkOpacity(text, NAN)), ErrorOf(SetImageWidth(image, -1)),
+        ErrorOf(SetTextSize(text, 0)), ErrorOf(SetImageWidth(image, 0)),
+        ErrorOf(SetImageHeight(image, 0))}) {
     EXPECT_EQ(error, WMARK_E_OUT_OF_RANGE);
   }
   EXPECT_EQ(text.params->anchor, kAnchorLeft);

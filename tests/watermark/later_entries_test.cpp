@@ -107,6 +107,8 @@ std::optional<std::string> StampAndSave() {
   SetCrossPageWatermark(text, true);
   WatermarkHandle page = CreateWatermark(kImageWatermark);
   SetImageSourcePage(page, source.get(), 0);
+  SetImageWidth(page, 40);
+  SetImageHeight(page, 40);
   for (WatermarkHandle* watermark : {&text, &page}) {
     if (ApplyWatermark(document.get(), *watermark, nullptr) != kWatermarkDone) {
       return LastError().detail;

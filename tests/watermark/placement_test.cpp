@@ -88,15 +88,22 @@ TEST_F(Placement, WholePage) {
   }
 }
 
-TEST_F(Placement, ABoxWithoutAreaPlacesNothing) {
+TEST_F(Placement, ABoxWithoutAreaPlacesNothingAndSaysSo) {
   WatermarkHandle flat = Flag(40, 0);
-  Stamp(PagesPdf(""), flat);
+  Stamp(PagesPdf(""), flat, kWatermarkFailed);
+  EXPECT_EQ(GetLastError(), WMARK_E_EMPTY_APPEARANCE);
   EXPECT_THAT(PdfSource(kOut), testing::Not(testing::HasSubstr("/OCProperties")));
 
   WatermarkHandle blank = PageOf(PagesPdf(""), 40, 40);
   SetImageCoverWholePage(blank, true);
-  Stamp(PagesPdf(""), blank);
+  Stamp(PagesPdf(""), blank, kWatermarkFailed);
+  EXPECT_EQ(GetLastError(), WMARK_E_EMPTY_APPEARANCE);
   EXPECT_THAT(PdfSource(kOut), testing::Not(testing::HasSubstr("/OCProperties")));
+
+  // A page range that selects no page asks for nothing to be drawn.
+  WatermarkHandle none = Flag(40, 40);
+  SetWatermarkPageRange(none, u"5");
+  Stamp(PagesPdf(""), none);
 }
 
 class CrossPage : public Stamping {
