@@ -104,26 +104,38 @@ Forwarded words
   EXPECT_TRUE(PdfSource("out.pdf").find("(https://a.test/x)") != std::string::npos);
 }
 
+// However the picture's format counts its pixels: a GIF's frames are all decoded.
 TEST_F(MailTest, APictureTooLargeToShowIsLeftOutWithAWord) {
-  Write("a.eml", fmt::format(R"(Subject: Vast
+  std::string gif = std::string("GIF89a\0\x40\0\x40\0\0\0", 13);
+  for (int frame = 0; frame < 30; ++frame) {
+    gif += std::string(",\0\0\0\0\0\x40\0\x40\0\2\1x\0", 14);
+  }
+  const struct {
+    std::string type, bytes, word;
+  } pictures[] = {
+      {"png", PngHeader(20000, 20000), "[a picture of 20000 by 20000 pixels, too large to show]"},
+      {"gif", gif + ";", "[a picture of 30 frames of 16384 by 16384 pixels, too large to show]"},
+  };
+  for (const auto& [type, bytes, word] : pictures) {
+    Write("a.eml", fmt::format(R"(Subject: Vast
 Content-Type: multipart/related; boundary=R
 
 --R
 Content-Type: text/html
 
-<p>Before <img src="cid:vast"> after</p>
+<p>Before <img src="cid:vast" alt="alternative"> after</p>
 --R
-Content-Type: image/png
+Content-Type: image/{}
 Content-ID: <vast>
 Content-Transfer-Encoding: quoted-printable
 
 {}
 --R--
 )",
-                             QuotedPrintable(PngHeader(20000, 20000))));
-  ASSERT_TRUE(Convert("a.eml"));
-  EXPECT_THAT(PdfText("out.pdf"),
-              HasSubstr("Before [a picture of 20000 by 20000 pixels, too large to show] after"));
+                               type, QuotedPrintable(bytes)));
+    ASSERT_TRUE(Convert("a.eml"));
+    EXPECT_THAT(PdfText("out.pdf"), HasSubstr("Before " + word + " after"));
+  }
 }
 
 TEST(MailPageTest, AHeaderAsLongAsTheMailIsCutAndSaidToBe) {

@@ -13,16 +13,21 @@ constexpr int64_t kMostPixels = 80'000'000;
 
 struct PictureHeader {
   int format;  // Leptonica's code.
-  int width;
-  int height;
+  int64_t width;
+  int64_t height;
   int bits_per_sample;
   int samples_per_pixel;
+  int64_t frames = 1;
+  // What decoding it makes, every frame of an animation counted.
+  int64_t decoded_pixels = 0;
 
-  int64_t pixels() const { return int64_t{width} * height; }
+  int64_t pixels() const { return decoded_pixels; }
 };
 
-// What the header says of a picture of pixels (PNG, JPEG, GIF, TIFF, BMP, WebP). None for other
-// bytes, and for a header that gives no sound size.
+// What the headers of a picture of pixels say (PNG, JPEG, GIF, TIFF, BMP, WebP), read as each
+// format lays them out and without decoding anything, so that a small file which claims huge
+// pictures costs no more than its bytes. None for other bytes, and for a header that gives no
+// sound size.
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
 
 }  // namespace ravelo::pellix

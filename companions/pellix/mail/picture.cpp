@@ -32,6 +32,10 @@ std::string PagePictures::Element(std::string_view bytes, int wanted_width) {
   const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
   if (!header || !MediaType(header->format)) return "";
   if (header->pixels() > kMostPixels) {
+    if (header->frames > 1) {
+      return fmt::format("[a picture of {} frames of {} by {} pixels, too large to show]",
+                         header->frames, header->width, header->height);
+    }
     return fmt::format("[a picture of {} by {} pixels, too large to show]", header->width,
                        header->height);
   }
@@ -42,13 +46,15 @@ std::string PagePictures::Element(std::string_view bytes, int wanted_width) {
   bytes_ += std::ssize(bytes);
   pixels_ += header->pixels();
 
-  const double shown_width = std::min(wanted_width > 0 ? wanted_width : header->width, kTextWidth);
-  const double scale = std::min(shown_width / header->width, kTextHeight / header->height);
+  const double width = static_cast<double>(header->width);
+  const double height = static_cast<double>(header->height);
+  const double shown_width = std::min<double>(wanted_width > 0 ? wanted_width : width, kTextWidth);
+  const double scale = std::min(shown_width / width, kTextHeight / height);
   const Owned<gchar, g_free> encoded(
       g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
   return fmt::format(R"(<img width="{}" height="{}" src="data:image/{};base64,{}">)",
-                     std::ceil(header->width * scale), std::ceil(header->height * scale),
-                     MediaType(header->format), encoded.get());
+                     std::ceil(width * scale), std::ceil(height * scale), MediaType(header->format),
+                     encoded.get());
 }
 
 }  // namespace ravelo::pellix
