@@ -15,7 +15,7 @@ using pellix::ReadPictureHeader;
 
 std::string Little(uint64_t number, int size) {
   std::string bytes;
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(number >> (8 * i));
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(i < 8 ? number >> (8 * i) : 0);
   return bytes;
 }
 
