@@ -111,6 +111,9 @@ TEST_F(Pictures, AHeaderWithoutASoundSizeGivesNone) {
            empty_gif + "," + Little(0, 4),
            std::string("\xFF\xD8\xFF\xDA", 4) + Big(2, 2) + "\xFF\xC0",
            std::string("II*\0", 4) + Little(5000, 4),
+           // A count so large that its values would overflow any length.
+           std::string("II+\0", 4) + Little(8, 4) + Little(16, 8) + Little(1, 8) + Little(256, 2) +
+               Little(16, 2) + Little(0xC000'0000'0000'0000, 8) + Little(1, 8),
            "BM" + Little(0, 12) + Little(40, 4) + Little(0, 4) + Little(10, 4),
            std::string("RIFF\0\0\0\0WEBPVP8 ", 16),
            std::string("%PDF-1.7"),

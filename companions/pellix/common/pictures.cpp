@@ -12,7 +12,13 @@ using namespace std::string_view_literals;
 
 constexpr int64_t kEndless = std::numeric_limits<int64_t>::max();
 
-int64_t Times(int64_t a, int64_t b) { return b != 0 && a > kEndless / b ? kEndless : a * b; }
+// Counts of pixels stop growing at kEndless.
+int64_t AsCount(uint64_t number) {
+  return static_cast<int64_t>(std::min<uint64_t>(number, kEndless));
+}
+int64_t Times(uint64_t a, uint64_t b) {
+  return AsCount(b != 0 && a > kEndless / b ? kEndless : a * b);
+}
 int64_t Plus(int64_t a, int64_t b) { return a > kEndless - b ? kEndless : a + b; }
 
 // Numbers at offsets; a read past the end gives nothing.
@@ -182,7 +188,7 @@ std::optional<PictureHeader> ReadTiff(std::string_view bytes) {
     const uint64_t values = at + 4 + word;
     const bool inline_values = Times(file.NumberOr(at + 4, word, 0), size) <= word;
     const std::optional<uint64_t> place = inline_values ? values : file.Number(values, word);
-    const int64_t value = place ? static_cast<int64_t>(file.NumberOr(*place, size, 0)) : 0;
+    const int64_t value = place ? AsCount(file.NumberOr(*place, size, 0)) : 0;
     switch (file.NumberOr(at, 2, 0)) {
       case kWidth:
         header.width = value;
