@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -86,6 +87,13 @@ void ContainOwnMemory() {
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur <= most) return;
   limit.rlim_cur = most;
   setrlimit(RLIMIT_AS, &limit);
+}
+
+void ForbidCoreDumps() {
+  const rlimit none{};
+  setrlimit(RLIMIT_CORE, &none);
+  // The kernel leaves a core pattern that pipes to a program to heed the limit or not.
+  prctl(PR_SET_DUMPABLE, 0);
 }
 
 }  // namespace ravelo

@@ -42,4 +42,8 @@ uint64_t AddressSpaceLimit();
 // sanitizer, only the first two hold.
 void ContainOwnMemory();
 
+// For a program that holds passwords or what they open: it leaves no core dump, and nothing that it
+// starts does either, since the limit stays with the children.
+void ForbidCoreDumps();
+
 }  // namespace ravelo

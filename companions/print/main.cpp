@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/helper.h"
 #include "platform/last_error.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 #include "ravelo/errors.h"
 
@@ -90,6 +91,8 @@ Answer Serve(const Request& request) {
 }  // namespace ravelo::office
 
 int main() {
+  // It is given the passwords of documents.
+  ravelo::ForbidCoreDumps();
   ravelo::office::ForbidNetwork();
   ravelo::ServeRequests(ravelo::office::Serve, [] { ravelo::office::printed_document.reset(); });
   // LibreOffice's threads are still running, so its exit handlers must not.

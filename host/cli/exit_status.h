@@ -5,7 +5,8 @@
 
 namespace ravelo::cli {
 
-enum ExitStatus { kAllDone = 0, kSomethingFailed = 1, kWrongUsage = 2, kInterrupted = 130 };
+// An interrupted command ends with 128 plus the number of the signal (see InterruptedStatus).
+enum ExitStatus : int { kAllDone = 0, kSomethingFailed = 1, kWrongUsage = 2 };
 
 // Ends the command with a line on stderr.
 class CommandError : public std::runtime_error {

@@ -89,7 +89,7 @@ ExitStatus RunJob(Job& job, const Options& options, Console& console,
     console.Error(job.results() == 1
                       ? "interrupted; 1 result was written"
                       : fmt::format("interrupted; {} results were written", job.results()));
-    return kInterrupted;
+    return InterruptedStatus();
   }
   return done && sources.size() == options.files.size() ? kAllDone : kSomethingFailed;
 }

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   using namespace ravelo::cli;
 
   ravelo::ContainOwnMemory();
+  // Passwords, and the documents that they open, stay out of core files.
+  ravelo::ForbidCoreDumps();
   // A closed pipe or a file that may not grow is a failed write, not the end of the batch.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "platform/folders.h"
@@ -214,24 +215,39 @@ TEST_F(Command, AFolderThatTheJobMadeAndLeftEmptyGoesAgain) {
   EXPECT_THAT(List("new/deeper"), ElementsAre("a.pdf"));
 }
 
-// Ctrl-C lets the source in hand finish, and then ends the job.
-TEST_F(Command, CtrlCSaysHowManyResultsWereWritten) {
-  std::vector<std::string> arguments = {kRaveloCommand, "convert", "--verbose", "-o", "out"};
-  for (int i = 0; i < 200; ++i) arguments.push_back("a.pdf");
-  const Program command(arguments);
-  while (command.ErrorsSoFar().find("Finished") == std::string::npos) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Ctrl-C, or a request to end, lets the source in hand finish and then ends the job, whose drafts
+// of an encrypted source are not encrypted.
+TEST_F(Command, AnInterruptionSaysHowManyResultsWereWrittenAndLeavesNoDraft) {
+  Write("open.pdf", SamplePdf({"here"}));
+  RunProgram({"qpdf", "--encrypt", "secret", "secret", "256", "--", "open.pdf", "locked.pdf"});
+  Write("passwords", "secret\n");
+  WriteList("security.ini", "EncryptionLevel=2560\nOpenPassword=other");
+  WriteSet("SECURITYINI=security.ini\nSECURITYSECTION=1");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all("out");
+    std::vector<std::string> arguments = {kRaveloCommand, "convert",  "--verbose",
+                                          "--sets",       "sets.ini", "--password-file",
+                                          "passwords",    "-o",       "out"};
+    for (int i = 0; i < 200; ++i) arguments.push_back("locked.pdf");
+    const Program command(arguments);
+    while (command.ErrorsSoFar().find("Finished") == std::string::npos) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    command.Signal(signal);
+    const Outcome outcome = command.Wait();
+    EXPECT_EQ(outcome.status, 128 + signal);
+    const auto results = std::ranges::count(outcome.out, '\n');
+    EXPECT_GT(results, 0);
+    EXPECT_LT(results, 200);
+    EXPECT_EQ(std::ssize(List("out")), results);
+    EXPECT_THAT(outcome.err,
+                HasSubstr(results == 1 ? "ravelo: interrupted; 1 result was written\n"
+                                       : "ravelo: interrupted; " + std::to_string(results) +
+                                             " results were written\n"));
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_TRUE(IsSoundPdf("out/locked.pdf", "other"));
   }
-  command.Signal(SIGINT);
-  const Outcome outcome = command.Wait();
-  EXPECT_EQ(outcome.status, 130);
-  const auto results = std::ranges::count(outcome.out, '\n');
-  EXPECT_GT(results, 0);
-  EXPECT_LT(results, 200);
-  EXPECT_THAT(outcome.err,
-              HasSubstr(results == 1 ? "ravelo: interrupted; 1 result was written\n"
-                                     : "ravelo: interrupted; " + std::to_string(results) +
-                                           " results were written\n"));
 }
 
 TEST_F(Command, AnyFileNameWorks) {

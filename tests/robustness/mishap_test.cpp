@@ -1,6 +1,7 @@
 // Whatever happens at whichever moment: sources stay as they are, a result is whole or absent, and
 // status 0 means that everything arrived.
 #include <csignal>
+#include <cstring>
 
 #include "tests/robustness/sources.h"
 #include "tests/support/judges.h"
@@ -104,13 +105,17 @@ TEST_P(Mishaps, AFailedWriteIsReportedOrMakesNoDifference) {
   });
 }
 
-TEST_P(Mishaps, CtrlCKeepsFinishedResultsAndLeavesNothingElse) {
-  AtEveryStep(SIGINT, [&](const Outcome& outcome) {
-    EXPECT_EQ(outcome.status, 130);
-    EXPECT_EQ(std::ranges::count(outcome.out, '\n'), std::ssize(List("out")));
-    EXPECT_THAT(TemporaryFiles(), IsEmpty());
-    ExpectWholeOrAbsent();
-  });
+// Ctrl-C and the requests to end alike.
+TEST_P(Mishaps, AnInterruptionKeepsFinishedResultsAndLeavesNothingElse) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    AtEveryStep(signal, [&](const Outcome& outcome) {
+      EXPECT_EQ(outcome.status, 128 + signal);
+      EXPECT_EQ(std::ranges::count(outcome.out, '\n'), std::ssize(List("out")));
+      EXPECT_THAT(TemporaryFiles(), IsEmpty());
+      ExpectWholeOrAbsent();
+    });
+  }
 }
 
 TEST_P(Mishaps, AKilledCommandLeavesNoPartOfAResultAndTheNextCleansUp) {
