@@ -24,7 +24,7 @@ bool ShowMessageBox(const MessageBox& box) {
   const auto answer = Dialogs() ? Dialogs()->show_message(box) : std::nullopt;
   if (!answer) {
     const std::u16string prefix = box.caption.empty() ? u"" : box.caption + u": ";
-    std::fputs(WideToUtf8(prefix + box.text + u'\n').c_str(), stderr);
+    std::fputs((Printable(WideToUtf8(prefix + box.text)) + '\n').c_str(), stderr);
   }
   return answer.value_or(false);
 }

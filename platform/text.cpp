@@ -127,6 +127,25 @@ std::string_view FieldText(std::span<const char> field) {
   return {field.begin(), std::ranges::find(field, '\0')};
 }
 
+std::string Printable(std::string_view text) {
+  constexpr char32_t kFirstPrintable = 0x20, kFirstAfterControls = 0xA0, kDelete = 0x7F;
+  std::string printable;
+  printable.reserve(text.size());
+  while (!text.empty()) {
+    const std::string_view rest = text;
+    const char32_t character = TakeCharacter(text);
+    const char32_t code = character >= kEscapedByteBase && character < kEscapedByteBase + 0x100
+                              ? character - kEscapedByteBase
+                              : character;
+    if (code < kFirstPrintable || (code >= kDelete && code < kFirstAfterControls)) {
+      printable += '?';
+    } else {
+      printable += rest.substr(0, rest.size() - text.size());
+    }
+  }
+  return printable;
+}
+
 std::u16string ToLower(std::u16string_view text) {
   std::u16string lower(text);
   std::ranges::transform(lower, lower.begin(), LowerUnit);

@@ -28,6 +28,10 @@ bool CopyToField(std::span<char> field, std::string_view text);
 std::u16string_view FieldText(std::span<const char16_t> field);
 std::string_view FieldText(std::span<const char> field);
 
+// For a terminal: the text with each control character, C0 or C1, and each lone byte of the C1
+// range replaced by "?", so that a name cannot drive the terminal.
+std::string Printable(std::string_view text);
+
 // The text that a C caller passed, where null counts as empty.
 inline std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
 

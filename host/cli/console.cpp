@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -33,20 +32,13 @@ void Print(int descriptor, const std::string& text) {
 
 }  // namespace
 
-std::string Printable(std::string_view text) {
-  std::string printable(text);
-  std::ranges::replace_if(
-      printable, [](unsigned char c) { return c < ' ' || c == '\x7F'; }, '?');
-  return printable;
-}
-
 Console::Console(bool verbose, bool quiet)
     : verbose_(verbose), shows_progress_(!quiet && IsCapableTerminal(STDERR_FILENO)) {}
 
 void Console::Result(std::string_view path) {
   const std::lock_guard lock(mutex_);
   EraseProgressLine();
-  Print(STDOUT_FILENO, std::string(path) + '\n');
+  Print(STDOUT_FILENO, Printable(path) + '\n');
 }
 
 void Console::Error(std::string_view text) {

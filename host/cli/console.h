@@ -31,7 +31,4 @@ class Console {
   bool progress_visible_ = false;
 };
 
-// The text with control characters replaced, so that a file's name cannot drive the terminal.
-std::string Printable(std::string_view text);
-
 }  // namespace ravelo::cli

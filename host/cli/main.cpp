@@ -14,6 +14,7 @@
 #include "platform/last_error.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
+#include "platform/text.h"
 #include "ravelo/batch.h"
 #include "ravelo/pdf_host.h"
 
@@ -32,7 +33,7 @@ struct ModuleBinding {
 ExitStatus ListSets(const Options& options, Console& console) {
   const SettingSets sets(options.sets_file);
   if (!sets.problems().empty()) console.Error(sets.problems());
-  for (const std::string& title : sets.Titles()) fmt::print("{}\n", title);
+  for (const std::string& title : sets.Titles()) fmt::print("{}\n", Printable(title));
   return kAllDone;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/cli/console.h"
+#include "platform/text.h"
 
 namespace ravelo::cli {
 namespace {

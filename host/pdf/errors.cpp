@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/last_error.h"
+#include "platform/text.h"
 
 namespace ravelo::pdfhost {
 namespace {
@@ -63,7 +64,7 @@ void RaiseNotedError() {
     frame.restore(frame.environment);
   }
   std::fprintf(stderr, "An error was raised outside every exception frame: %s\n",
-               noted.text.c_str());
+               Printable(noted.text).c_str());
   std::abort();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/folders.h"
 #include "platform/qt/text.h"
+#include "platform/text.h"
 #include "platform/window_thread.h"
 
 namespace ravelo {
@@ -58,7 +59,9 @@ class FocusKeeper : public QObject {
 
 // What Qt remarks on a machine without a desktop session is nothing that the user must act on.
 void PrintOnlyErrors(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fputs(qPrintable(text + '\n'), stderr);
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fputs((Printable(text.toStdString()) + '\n').c_str(), stderr);
+  }
 }
 
 void RunInOwnApplication(const std::function<void()>& show) {

@@ -257,6 +257,12 @@ TEST_F(Command, AnyFileNameWorks) {
     const Outcome outcome = Ravelo({"convert", "-o", "out", "--", name});
     EXPECT_EQ(outcome.out, "out/" + name.substr(0, name.size() - 3) + "pdf\n") << outcome;
   }
+  // Such a name reaches the terminal as the error lines do.
+  fs::copy_file("a.pdf", "a\x1B]0;X\x07\x1B[31m\xC2\x9B.pdf");
+  const Outcome outcome =
+      Ravelo({"convert", "-o", "out", "--", "a\x1B]0;X\x07\x1B[31m\xC2\x9B.pdf"});
+  EXPECT_EQ(outcome.out, "out/a?]0;X??[31m?.pdf\n") << outcome;
+  EXPECT_TRUE(Exists("out/a\x1B]0;X\x07\x1B[31m\xC2\x9B.pdf"));
 }
 
 TEST_F(Command, WrongUsageIsStatusTwo) {

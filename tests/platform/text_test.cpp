@@ -23,6 +23,17 @@ TEST(Text, NoCutSplitsACharacter) {
   EXPECT_TRUE(CopyToField(field, u"😀"));
 }
 
+// Controls of either range, as characters or as lone bytes; other text stays byte for byte.
+TEST(Text, NoControlIsPrintable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x1B]0;X\x07\x1B[31m.pdf", "a?]0;X??[31m.pdf"},
+      {"tab\tline\nend\x7F", "tab?line?end?"},
+      {"csi\xC2\x9B[2J bare\x9B[2J", "csi?[2J bare?[2J"},
+      {"aé€😀 latin\xE9 \xC2\xA0 cut\xF0\x9F\x98", "aé€😀 latin\xE9 \xC2\xA0 cut\xF0??"},
+  };
+  for (const auto& [text, printable] : cases) EXPECT_EQ(Printable(text), printable);
+}
+
 TEST(Text, NumbersAreReadFromTheStartAndSaturate) {
   EXPECT_EQ(ParseInt(u" -12px"), -12);
   EXPECT_EQ(ParseInt(u"x1"), 0);
