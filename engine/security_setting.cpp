@@ -117,6 +117,9 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   engine.SetAllowContentCopyAndExtraction(allows(u"bAllowContentCopyAndExtraction"));
   engine.SetChangesAllowed(list->GetInt(item, u"ChangesAllowed", SecurityEngine::kMostChanges));
   engine.SetPrintingAllowed(list->GetInt(item, u"PrintingAllowed", SecurityEngine::kFullPrinting));
+  if (const std::optional<std::string> misfit = engine.PasswordMisfit()) {
+    return Refuse(kFileNotFound, which + " " + *misfit);
+  }
   if (engine.HasPassword()) return engine;
 
   // What the editor never saves, and what an item that was cut off after its level looks like.

@@ -18,7 +18,8 @@ bool AsksForProtection(const BatchSetData& set);
 // The item that the set asks for. Nothing, with the last error saying why, when the set asks for
 // none, is damaged, or when its item cannot be had whole: the list is missing, unreadable or cut
 // off, or the item is gone, names no level or one that the engine does not know, has a password
-// with a NUL in it, or has neither a password nor a restriction, which would protect nothing.
+// with a NUL in it or one that its level cannot hold whole, or has neither a password nor a
+// restriction, which would protect nothing.
 //
 // An item with restrictions and without either password gets a random owner password, which nobody
 // learns, so that its restrictions bind.

@@ -1,8 +1,11 @@
 #include "pdf/security/security_engine.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "pdf/host/routines.h"
+#include "pdf/security/pdf_doc_encoding.h"
 
 namespace ravelo {
 namespace {
@@ -12,15 +15,37 @@ struct Cipher {
   int32_t key_length;
   int32_t revision;
   int32_t method;
+  const char* name;
 };
 
 constexpr Cipher kHigherLevels[] = {
-    {kRc4With128Bits, 16, 3, kCipherRc4},
-    {kAesWith128Bits, 16, 4, kCipherAes128},
-    {kAesWith256BitsRevision5, 32, 5, kCipherAes256},
-    {kAesWith256BitsRevision6, 32, 6, kCipherAes256},
+    {kRc4With128Bits, 16, 3, kCipherRc4, "128-bit RC4"},
+    {kAesWith128Bits, 16, 4, kCipherAes128, "128-bit AES"},
+    {kAesWith256BitsRevision5, 32, 5, kCipherAes256, "256-bit AES"},
+    {kAesWith256BitsRevision6, 32, 6, kCipherAes256, "256-bit AES"},
 };
-constexpr Cipher kLowestLevel = {kRc4With40Bits, 5, 2, 0};
+constexpr Cipher kLowestLevel = {kRc4With40Bits, 5, 2, 0, "40-bit RC4"};
+// From this revision on a password is UTF-8, and may be longer.
+constexpr int32_t kFirstUtf8Revision = 5;
+
+const Cipher& CipherOf(int level) {
+  const auto* higher = std::ranges::find(kHigherLevels, level, &Cipher::level);
+  return higher != std::end(kHigherLevels) ? *higher : kLowestLevel;
+}
+
+// Why the cipher cannot hold the password whole, after "has".
+std::optional<std::string> Misfit(const Cipher& cipher, std::string_view role,
+                                  std::string_view password) {
+  const bool is_utf8 = cipher.revision >= kFirstUtf8Revision;
+  const std::optional<std::string> encoded = is_utf8 ? std::nullopt : ToPdfDocEncoding(password);
+  const size_t most =
+      is_utf8 ? SecurityEngine::kLongestAes256Password : SecurityEngine::kLongestPassword;
+  const size_t size = encoded ? encoded->size() : password.size();
+  if (size <= most) return std::nullopt;
+  return fmt::format("an {} password of {} {}, more than the {} that {} takes{}", role, size,
+                     encoded ? "characters" : "bytes in UTF-8", most, cipher.name,
+                     is_utf8 ? "" : "; 256-bit AES takes more");
+}
 
 // PDF 2.0 gives screen readers access whatever a document says, and so do the revisions of AES-256.
 constexpr int kLevelsThatRefuseScreenReaders[] = {kRc4With128Bits, kAesWith128Bits};
@@ -70,11 +95,21 @@ uint32_t SecurityEngine::PermissionsAtHigherLevels() const {
            Unless(printing_allowed_ != 1, kAllowFullQualityPrint));
 }
 
+std::optional<std::string> SecurityEngine::PasswordMisfit() const {
+  const Cipher& cipher = CipherOf(level_);
+  std::optional<std::string> misfit = Misfit(cipher, "open", open_password_);
+  if (!misfit) misfit = Misfit(cipher, "owner", owner_password_);
+  if (misfit) misfit->insert(0, "has ");
+  return misfit;
+}
+
 bool SecurityEngine::ApplySecurity(PDDoc document) const {
   if (!document) return Fail(PDFSEC_E_INVALID_ARG);
-  const auto* higher = std::ranges::find(kHigherLevels, level_, &Cipher::level);
-  const bool is_higher = higher != std::end(kHigherLevels);
-  const Cipher& cipher = is_higher ? *higher : kLowestLevel;
+  if (const std::optional<std::string> misfit = PasswordMisfit()) {
+    return Fail(PDFSEC_E_APPLY_FAILED, "the protection " + *misfit);
+  }
+  const Cipher& cipher = CipherOf(level_);
+  const bool is_higher = &cipher != &kLowestLevel;
 
   bool is_owner = false;
   const bool sound = CatchHostError(PDFSEC_E_APPLY_FAILED, [&] {

@@ -1,6 +1,7 @@
 // Password security. Nothing is encrypted here: the host does that at the document's next save.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,17 @@ bool IsEncryptionLevel(int level);
 // The security that a document is to get.
 class SecurityEngine {
  public:
-  static constexpr size_t kLongestPassword = 32;  // In bytes; a longer one is cut.
+  // In bytes as the level holds them: in PDFDocEncoding where that has every character of the
+  // password, else in UTF-8; AES-256 holds UTF-8 always.
+  static constexpr size_t kLongestPassword = 32;
+  static constexpr size_t kLongestAes256Password = 127;
   static constexpr int kMostChanges = 4;
   static constexpr int kFullPrinting = 2;
 
-  // A password ends at its first NUL, as it does where it is written.
-  void SetOpenPassword(std::string_view text) { open_password_ = AsPassword(text); }
-  void SetOwnerPassword(std::string_view text) { owner_password_ = AsPassword(text); }
+  // A password ends at its first NUL, as it does where it is written. It is never cut, since the
+  // document would then not open with it: one that the level cannot hold is refused.
+  void SetOpenPassword(std::string_view text) { open_password_ = UpToNul(text); }
+  void SetOwnerPassword(std::string_view text) { owner_password_ = UpToNul(text); }
   void SetEncryptionLevel(int level) { level_ = level; }
 
   // These count at 40 bits.
@@ -50,12 +55,16 @@ class SecurityEngine {
   bool Restricts() const;
   bool HasPassword() const { return !open_password_.empty() || !owner_password_.empty(); }
 
-  // Failure sets the last error.
+  // Why the level cannot hold a password whole, such as "has an open password of 40 characters,
+  // more than the 32 that 128-bit AES takes"; nothing when it holds both.
+  std::optional<std::string> PasswordMisfit() const;
+
+  // Failure sets the last error; a password that does not fit is one.
   bool ApplySecurity(PDDoc document) const;
 
  private:
-  static std::string AsPassword(std::string_view text) {
-    return std::string(CutText(text.substr(0, text.find('\0')), kLongestPassword));
+  static std::string UpToNul(std::string_view text) {
+    return std::string(text.substr(0, text.find('\0')));
   }
 
   uint32_t PermissionsAt40Bits() const;

@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "platform/text.h"
 #include "tests/document/converting.h"
 
 namespace ravelo::test {
@@ -77,11 +78,66 @@ TEST_F(Security, TheSwitchesOfALevelMakeItsPermissionWord) {
   }
 }
 
-TEST_F(Security, AnOpenPasswordAloneLeavesNoWayInAndIsCutTo32Bytes) {
-  const std::string kept(31, 'x');
-  ASSERT_EQ(Protect("EncryptionLevel=2560\nOpenPassword=" + kept + "äbc").status, 0);
+TEST_F(Security, AnOpenPasswordAloneLeavesNoWayIn) {
+  ASSERT_EQ(Protect("EncryptionLevel=2560\nOpenPassword=secret").status, 0);
   EXPECT_FALSE(IsSoundPdf(kResult));
-  EXPECT_THAT(Encryption(kept), HasSubstr("is owner password"));
+  EXPECT_THAT(Encryption("secret"), HasSubstr("is owner password"));
+}
+
+// Below AES-256 a level holds 32 bytes: of PDFDocEncoding, or of UTF-8 for a password with a
+// character that the encoding lacks. AES-256 holds 127 bytes of UTF-8. A password is written whole,
+// or the item is refused: never a file that the password in the item does not open.
+TEST_F(Security, APasswordIsWrittenWholeOrRefused) {
+  // Cyrillic is not in PDFDocEncoding: these are 32 bytes of UTF-8.
+  const std::string ps(31, 'p'), cyrillic = "парольпарольёёёё";
+  const std::vector<std::string> fit_below = {ps + "é", ps + "€", cyrillic};
+  const std::vector<std::string> too_long_below = {ps + "pp", cyrillic + "p"};
+  const std::vector<std::string> fit_aes256 = {std::string(40, 'p'), std::string(125, 'p') + "é"};
+  const std::vector<std::string> too_long_aes256 = {std::string(128, 'p'),
+                                                    std::string(126, 'p') + "é"};
+  const struct {
+    int level;
+    const std::vector<std::string>& fit;
+    const std::vector<std::string>& too_long;
+    const char* limit;
+  } cases[] = {
+      {40, fit_below, too_long_below, "more than the 32 that 40-bit RC4 takes"},
+      {128, fit_below, too_long_below, "more than the 32 that 128-bit RC4 takes"},
+      {1280, fit_below, too_long_below, "more than the 32 that 128-bit AES takes"},
+      {256, fit_aes256, too_long_aes256, "more than the 127 that 256-bit AES takes"},
+      {2560, fit_aes256, too_long_aes256, "more than the 127 that 256-bit AES takes"},
+  };
+  for (const auto& [level, fit, too_long, limit] : cases) {
+    for (const auto& [role, in_words] : {std::pair{"Open", "open"}, {"Owner", "owner"}}) {
+      for (const std::string& password : fit) {
+        SCOPED_TRACE(fmt::format("{} {} {}", level, role, password));
+        std::filesystem::remove_all("out");
+        ASSERT_EQ(
+            Protect(fmt::format("EncryptionLevel={}\n{}Password={}", level, role, password)).status,
+            0);
+        const std::string cut(CutText(password, password.size() - 1));
+        EXPECT_THAT(Encryption(password), HasSubstr("is owner password"));
+        EXPECT_THAT(Encryption(cut), Not(HasSubstr("is owner password")));
+        if (role == std::string_view("Open")) {
+          EXPECT_TRUE(IsSoundPdf(kResult, password));
+          EXPECT_EQ(
+              RunProgram({"qpdf", "--password=" + cut, "--requires-password", kResult}).status, 0);
+        }
+      }
+      for (const std::string& password : too_long) {
+        SCOPED_TRACE(fmt::format("{} {} {}", level, role, password));
+        std::filesystem::remove_all("out");
+        const Outcome refused =
+            Protect(fmt::format("EncryptionLevel={}\n{}Password={}", level, role, password));
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err,
+                    AllOf(HasSubstr("in.pdf: the security item 1 of"),
+                          HasSubstr(std::string(in_words) + " password of"), HasSubstr(limit)));
+        EXPECT_THAT(refused.err, Not(HasSubstr(password)));
+        EXPECT_FALSE(Exists(kResult));
+      }
+    }
+  }
 }
 
 TEST_F(Security, RestrictionsAreLiftedOnlyWithTheOwnerPassword) {
