@@ -7,7 +7,7 @@
 
 namespace ravelo {
 
-// Takes a name in the temporary folder, such as "Kbt1F3A.pdf", by creating a file of these bytes,
+// Takes a name in the draft folder, such as "Kbt1F3A.pdf", by creating a file of these bytes,
 // which the caller removes (see ScopedPath). No two threads or processes get the same name. The
 // result is empty, with the last error set, when no file can be created.
 std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view extension,

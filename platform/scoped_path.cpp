@@ -1,5 +1,8 @@
 #include "platform/scoped_path.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,8 +17,17 @@ ScopedPath::~ScopedPath() {
   if (!path_.empty()) std::filesystem::remove_all(WideToUtf8(path_), ignored);
 }
 
+std::u16string DraftFolder() {
+  const std::u16string folder = TempFolder() + u"drafts/";
+  if (mkdir(WideToUtf8(folder).c_str(), S_IRWXU) == 0 || errno == EEXIST) return folder;
+  FailWithErrno();
+  return {};
+}
+
 ScopedPath MakeScratchFolder() {
-  std::string path = WideToUtf8(TempFolder()) + "KbtXXXXXX";
+  const std::u16string folder = DraftFolder();
+  if (folder.empty()) return {};
+  std::string path = WideToUtf8(folder) + "KbtXXXXXX";
   if (mkdtemp(path.data())) return ScopedPath(Utf8ToWide(path + '/'));
   FailWithErrno();
   return {};

@@ -26,8 +26,13 @@ class ScopedPath {
   std::u16string path_;
 };
 
-// A new, empty folder inside the temporary folder, with a final separator. Failure sets the last
-// error.
+// The folder, inside the temporary folder, of the files that jobs make for their own use and
+// remove, and of nothing else: results that go to the temporary folder never go there, so that none
+// of them can be taken for a draft. It is made when needed; empty, with the last error set, when it
+// cannot be.
+std::u16string DraftFolder();
+
+// A new, empty folder inside the draft folder, with a final separator. Failure sets the last error.
 ScopedPath MakeScratchFolder();
 
 }  // namespace ravelo

@@ -22,10 +22,12 @@ constexpr int kAlwaysUnsafeFlag = 0x20000;
 // Takes the name by creating the file; empty when none can be created.
 std::u16string MakeLocalCopyName(std::u16string_view path) {
   const std::u16string extension = GetExtension(path);
+  const std::u16string folder = DraftFolder();
+  if (folder.empty()) return {};
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   for (auto ticks = std::chrono::ceil<Duration>(now).count();; ++ticks) {
-    std::u16string name = FormatText(u"%sVorn%d%s", {TempFolder(), IntToWString(ticks),
-                                                     extension.empty() ? u".pdf" : extension});
+    std::u16string name = FormatText(
+        u"%sVorn%d%s", {folder, IntToWString(ticks), extension.empty() ? u".pdf" : extension});
     if (CreateNewFile(name)) return name;
     if (GetLastError() != kFileExists) return {};
   }

@@ -250,6 +250,20 @@ TEST_F(Command, AnInterruptionSaysHowManyResultsWereWrittenAndLeavesNoDraft) {
   }
 }
 
+// The mail mode puts results in the temporary folder, where the next job removes the drafts that a
+// killed one left.
+TEST_F(Command, AMailModeResultNamedLikeADraftSurvivesTheNextJob) {
+  Write(WideToUtf8(UserDataFolder()) + "Destination.ini", "[General]\nNamingMode=3\n");
+  const std::string temp = WideToUtf8(TempFolder());
+  fs::copy_file("a.pdf", "KbtBEEF.pdf");
+  fs::copy_file("other/a.pdf", "R8F0.pdf");
+  ASSERT_EQ(Ravelo({"convert", "KbtBEEF.pdf", "R8F0.pdf"}).out,
+            temp + "KbtBEEF.pdf\n" + temp + "R8F0.pdf\n");
+  ASSERT_EQ(Ravelo({"convert", "a.pdf", "-o", "out"}).status, 0);
+  EXPECT_EQ(PdfText(temp + "KbtBEEF.pdf"), "here");
+  EXPECT_EQ(PdfText(temp + "R8F0.pdf"), "there");
+}
+
 TEST_F(Command, AnyFileNameWorks) {
   for (const std::string name :
        {"-dash.pdf", "a b'\"$(x)%s#.pdf", "größe 😀.PDF", "latin\xE9.pdf"}) {

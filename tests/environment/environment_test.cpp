@@ -46,7 +46,8 @@ TEST_F(Environment, ThreadsNeverShareATemporaryName) {
   };
   { const std::jthread a(take, 0), b(take, 1), c(take, 2), d(take, 3); }
   EXPECT_EQ(std::set(names.begin(), names.end()).size(), names.size());
-  EXPECT_THAT(WideToUtf8(names[0]), ::testing::MatchesRegex(".*/tmp/Kbt[0-9A-F]{1,4}\\.pdf"));
+  EXPECT_THAT(WideToUtf8(names[0]),
+              ::testing::MatchesRegex(".*/tmp/drafts/Kbt[0-9A-F]{1,4}\\.pdf"));
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ std::vector<std::string> List(const std::string& folder) {
   return names;
 }
 
-std::vector<std::string> TemporaryFiles() { return List(WideToUtf8(TempFolder())); }
+std::vector<std::string> TemporaryFiles() {
+  const std::string drafts = "drafts";
+  std::vector<std::string> names = List(WideToUtf8(TempFolder()));
+  std::erase(names, drafts);
+  for (const std::string& draft : List(WideToUtf8(TempFolder()) + drafts)) {
+    names.push_back(drafts + '/' + draft);
+  }
+  return names;
+}
 
 }  // namespace ravelo::test

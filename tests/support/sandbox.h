@@ -32,6 +32,7 @@ bool Exists(const std::string& path);
 
 // The sorted names in a folder; none when it is missing.
 std::vector<std::string> List(const std::string& folder);
+// The files in the temporary folder, with those of its draft folder, such as "drafts/Kbt1F3A.pdf".
 std::vector<std::string> TemporaryFiles();
 
 }  // namespace ravelo::test
