@@ -12,6 +12,7 @@
 #include "pdf/watermark/watermarks_from_ini.h"
 #include "platform/files.h"
 #include "platform/module.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "ravelo/errors.h"
 
@@ -61,6 +62,15 @@ void ApplyDocInfoFromIni(const CBatchJob& job, PDDoc document) {
   }
   ApplyDocumentInfo(info, document);
   ApplyOpenOptions(document, ReadOpenOptions(ini));
+}
+
+// A destination whose folder has gone fails as "no such file or directory", which would read as if
+// the source were missing.
+void NameMissingFolder(const std::u16string& destination) {
+  const std::u16string folder = GetFolder(destination);
+  if (!folder.empty() && GetPathKind(folder) == PathKind::kNone) {
+    SetLastError(kPathNotFound, "the folder " + WideToUtf8(folder) + " is gone");
+  }
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ bool FinishResult(const CBatchJob& job, const std::u16string& draft,
   // Replacing the file would take no notice of its being read-only.
   if (!CatchFailure([&] { return PostProcessPdf(job, draft, destination, unsaved); }) ||
       !IsWritableDestination(destination) || !CopyFile(draft, destination)) {
+    NameMissingFolder(destination);
     job.ReportFailure(Message::kFinishingFailed, {destination});
     return false;
   }

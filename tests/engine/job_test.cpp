@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/descriptor.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 #include "ravelo/errors.h"
 #include "tests/support/judges.h"
@@ -136,6 +137,23 @@ TEST_F(Jobs, WhatAnotherUserPutsAtTheNameNeitherLeadsNorOwnsTheResult) {
       EXPECT_EQ(result.st_mode & (S_IWGRP | S_IWOTH), 0) << mode;
       EXPECT_TRUE(IsSoundPdf("out/result.pdf")) << mode;
     }
+  }
+}
+
+// Without it, "no such file or directory" read as if the source had gone.
+TEST_F(Jobs, AFolderThatGoesWhileItsResultIsMadeIsNamed) {
+  for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
+    SCOPED_TRACE(mode);
+    host.settings.Mode = mode;
+    host.destination = [](const std::string&) { return "out/all.pdf"; };
+    std::filesystem::create_directory("out");
+    std::string reason;
+    host.on_event = [&](const std::string& event) {
+      if (event == "Finishing out/all.pdf") std::filesystem::remove_all("out");
+      if (event == "Could not finish out/all.pdf") reason = LastError().detail;
+    };
+    EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusFailed);
+    EXPECT_EQ(reason, "the folder out/ is gone");
   }
 }
 
