@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace ravelo {
@@ -45,6 +47,30 @@ TEST(Machine, TellsTheAddressSpaceThatThisProcessMayTake) {
   int status = -1;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_EQ(status, 0);
+}
+
+// Whether a child that aborts, with the core limit raised as far as it goes, leaves a core dump.
+bool LeavesCoreDump(bool forbidden) {
+  std::string folder = std::filesystem::temp_directory_path() / "ravelo-core-XXXXXX";
+  if (!mkdtemp(folder.data())) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    rlimit limit{};
+    if (chdir(folder.c_str()) != 0 || getrlimit(RLIMIT_CORE, &limit) != 0) _exit(1);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_CORE, &limit);
+    if (forbidden) ForbidCoreDumps();
+    std::abort();
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::remove_all(folder);
+  return WIFSIGNALED(status) && WCOREDUMP(status);
+}
+
+TEST(Machine, AProcessThatHoldsPasswordsLeavesNoCoreDump) {
+  if (!LeavesCoreDump(false)) GTEST_SKIP() << "no process leaves a core dump here";
+  EXPECT_FALSE(LeavesCoreDump(true));
 }
 
 }  // namespace
