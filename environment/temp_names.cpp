@@ -35,9 +35,9 @@ std::u16string MakeTempFileName(std::u16string_view prefix, std::u16string_view 
   constexpr unsigned kNumbers = 0x10000;
   thread_local std::mt19937 random(std::random_device{}());
 
-  const std::u16string folder = DraftFolder();
-  if (folder.empty()) return {};
-  const std::u16string stem = std::u16string(folder).append(CutText(prefix, kPrefixLength));
+  std::u16string stem = DraftFolder();
+  if (stem.empty()) return {};
+  stem.append(CutText(prefix, kPrefixLength));
   const unsigned first = random() % kNumbers;
   for (unsigned i = 0; i < kNumbers; ++i) {
     std::u16string path = stem + Utf8ToWide(fmt::format("{:X}", (first + i) % kNumbers));

@@ -1,6 +1,7 @@
 #include "platform/scoped_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,10 +19,19 @@ ScopedPath::~ScopedPath() {
 }
 
 std::u16string DraftFolder() {
-  const std::u16string folder = TempFolder() + u"drafts/";
-  if (mkdir(WideToUtf8(folder).c_str(), S_IRWXU) == 0 || errno == EEXIST) return folder;
-  FailWithErrno();
-  return {};
+  const std::u16string folder = TempFolder() + u"drafts";
+  const std::string path = WideToUtf8(folder);
+  if (mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+    FailWithErrno();
+    return {};
+  }
+  // Its contents are removed without a look, so it must not lead anywhere else.
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+    SetLastError(kAccessDenied, path + ": the folder of drafts is not a folder of the user's own");
+    return {};
+  }
+  return folder + u'/';
 }
 
 ScopedPath MakeScratchFolder() {

@@ -1,7 +1,6 @@
 #include "pdf/security/pdf_doc_encoding.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/text.h"
 

@@ -6,6 +6,7 @@
 #include "environment/resource_modules.h"
 #include "environment/temp_names.h"
 #include "platform/folders.h"
+#include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/scoped_path.h"
 #include "platform/text.h"
@@ -48,6 +49,19 @@ TEST_F(Environment, ThreadsNeverShareATemporaryName) {
   EXPECT_EQ(std::set(names.begin(), names.end()).size(), names.size());
   EXPECT_THAT(WideToUtf8(names[0]),
               ::testing::MatchesRegex(".*/tmp/drafts/Kbt[0-9A-F]{1,4}\\.pdf"));
+}
+
+// The clean-up empties the folder of drafts without a look, so that folder must be the real one.
+TEST_F(Environment, DraftsGoNowhereThroughALink) {
+  Write("kept/precious.pdf", "mine");
+  const std::string drafts = WideToUtf8(TempFolder()) + "drafts";
+  std::filesystem::remove_all(drafts);
+  std::filesystem::create_directory_symlink(std::filesystem::absolute("kept"), drafts);
+  { const Descriptor presence = EnterTempFolder(); }
+  EXPECT_EQ(MakeTempFileName(u"Kbt", u".pdf"), u"");
+  EXPECT_THAT(LastError().detail, ::testing::HasSubstr("drafts: the folder of drafts is not"));
+  EXPECT_EQ(Read("kept/precious.pdf"), "mine");
+  EXPECT_THAT(List("kept"), ::testing::ElementsAre("precious.pdf"));
 }
 
 }  // namespace
