@@ -6,19 +6,23 @@
 namespace ravelo::editors {
 namespace {
 
-// The reader would cut a longer one, and the result would not open with what the user typed.
+// Every level holds this much of UTF-8 whole, and AES-256 holds more. A job refuses an item with a
+// longer password, whose result would not open with what the user typed.
 constexpr size_t kMostPasswordBytes = 32;
+constexpr size_t kMostAes256PasswordBytes = 127;
 
 constexpr int kRc4Bits40 = 40;
 constexpr int kRc4Bits128 = 128;
 constexpr int kAesBits128 = 1280;
+constexpr int kAesBits256 = 2560;
+constexpr int kAesBits256EarlyForm = 256;
 
 constexpr Key kOpenPassword = {u"OpenPassword"};
 constexpr Key kOwnerPassword = {u"OwnerPassword"};
 constexpr Key kLevel = {u"EncryptionLevel", u"40"};
 
-constexpr Option kLevels[] = {{2560, u"AES-256"},
-                              {256, u"AES-256, early form (weaker)"},
+constexpr Option kLevels[] = {{kAesBits256, u"AES-256"},
+                              {kAesBits256EarlyForm, u"AES-256, early form (weaker)"},
                               {kAesBits128, u"AES-128"},
                               {kRc4Bits128, u"RC4, 128 bits (weak)"},
                               {kRc4Bits40, u"RC4, 40 bits (very weak)"}};
@@ -70,11 +74,19 @@ bool HasLimits(const Record& item) {
 }
 
 std::optional<Problem> Check(const Record& item) {
+  const int level = item.GetInt(kLevel);
+  const bool is_aes256 = level == kAesBits256 || level == kAesBits256EarlyForm;
   for (const Key& key : {kOpenPassword, kOwnerPassword}) {
-    if (WideToUtf8(item.Get(key)).size() > kMostPasswordBytes) {
+    const size_t size = WideToUtf8(item.Get(key)).size();
+    if (is_aes256 && size > kMostAes256PasswordBytes) {
       return Problem{key,
-                     u"A password can be at most 32 bytes long: 32 plain letters and digits, or "
+                     u"A password can be at most 127 bytes long: 127 plain letters and digits, or "
                      u"fewer of other characters."};
+    }
+    if (!is_aes256 && size > kMostPasswordBytes) {
+      return Problem{key,
+                     u"At this encryption a password can be at most 32 bytes long: 32 plain "
+                     u"letters and digits, or fewer of other characters. AES-256 takes 127."};
     }
   }
   const std::u16string open = item.Get(kOpenPassword), owner = item.Get(kOwnerPassword);
@@ -84,7 +96,7 @@ std::optional<Problem> Check(const Record& item) {
                    u"The permissions would bind nobody. Enter a password for full access that "
                    u"differs from the one to open."};
   }
-  if (std::ranges::count(kLevels, item.GetInt(kLevel), &Option::value) == 0) {
+  if (std::ranges::count(kLevels, level, &Option::value) == 0) {
     return Problem{kLevel, u"Choose the encryption."};
   }
   return std::nullopt;

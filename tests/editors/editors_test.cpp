@@ -85,6 +85,9 @@ TEST_F(EditorsWithoutDisplay, ASecurityItemIsValidWhenItProtectsAsItSays) {
       {"OpenPassword=a", true},
       {"OwnerPassword=b\nbAllowPrint=0", true},
       {"OpenPassword=" + std::string(32, 'a'), true},
+      {"OpenPassword=" + std::string(33, 'a') + "\nEncryptionLevel=1280", false},
+      {"OwnerPassword=" + std::string(125, 'a') + "é\nEncryptionLevel=2560", true},
+      {"OwnerPassword=" + std::string(126, 'a') + "é\nEncryptionLevel=256", false},
       {"OpenPassword=a\nEncryptionLevel=2560\nbAllowPrint=0", true},  // No limit at that level.
       {"", false},
       {"OwnerPassword=" + std::string(31, 'a') + "é", false},
@@ -216,8 +219,8 @@ TEST_F(Editors, PasswordsAreMaskedNeverCutAndKeptFromOthers) {
   Write("edited.ini", "[General]\nCount=0\n");
   std::filesystem::permissions("edited.ini", perms::all);
   Edit(kSecurity, {Click("New…"), Type("Name", "Board"), Click("OK"), See("Encryption", "AES-256"),
-                   Click("OK"), Acknowledge("Enter a password"), Type("To open", QString(17, u'é')),
-                   Click("OK"), Acknowledge("32 bytes"), Type("To open", " sésame"),
+                   Click("OK"), Acknowledge("Enter a password"), Type("To open", QString(64, u'é')),
+                   Click("OK"), Acknowledge("127 bytes"), Type("To open", " sésame"),
                    See("To open", "......."), Click("Show"), See("To open", " sésame"),
                    Click("Permissions"), Choose("Printing", "Not allowed"), Click("OK"),
                    Acknowledge("bind nobody"), Type("For full access", "master"), Click("OK")});
