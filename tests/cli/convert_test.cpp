@@ -277,6 +277,8 @@ TEST_F(Command, AnyFileNameWorks) {
       Ravelo({"convert", "-o", "out", "--", "a\x1B]0;X\x07\x1B[31m\xC2\x9B.pdf"});
   EXPECT_EQ(outcome.out, "out/a?]0;X??[31m?.pdf\n") << outcome;
   EXPECT_TRUE(Exists("out/a\x1B]0;X\x07\x1B[31m\xC2\x9B.pdf"));
+  Write("sets.ini", "[General]\nCount=1\n[Control 1]\nTitle=Set\x1B[2J\n");
+  EXPECT_EQ(Ravelo({"--sets", "sets.ini", "sets"}).out, "Set?[2J\n");
 }
 
 TEST_F(Command, WrongUsageIsStatusTwo) {
