@@ -33,18 +33,19 @@ const Cipher& CipherOf(int level) {
   return higher != std::end(kHigherLevels) ? *higher : kLowestLevel;
 }
 
-// Why the cipher cannot hold the password whole, after "has".
+// Why the cipher cannot hold the password whole, after "has". Below AES-256 a level keeps the first
+// 32 characters of a password that PDFDocEncoding spells, and readers cut what is typed there too,
+// so a longer one still opens the document; one that the encoding cannot spell is taken as its
+// UTF-8 bytes, which readers do not all cut alike, so it must fit.
 std::optional<std::string> Misfit(const Cipher& cipher, std::string_view role,
                                   std::string_view password) {
   const bool is_utf8 = cipher.revision >= kFirstUtf8Revision;
-  const std::optional<std::string> encoded = is_utf8 ? std::nullopt : ToPdfDocEncoding(password);
+  if (!is_utf8 && ToPdfDocEncoding(password)) return std::nullopt;
   const size_t most =
       is_utf8 ? SecurityEngine::kLongestAes256Password : SecurityEngine::kLongestPassword;
-  const size_t size = encoded ? encoded->size() : password.size();
-  if (size <= most) return std::nullopt;
-  return fmt::format("an {} password of {} {}, more than the {} that {} takes{}", role, size,
-                     encoded ? "characters" : "bytes in UTF-8", most, cipher.name,
-                     is_utf8 ? "" : "; 256-bit AES takes more");
+  if (password.size() <= most) return std::nullopt;
+  return fmt::format("an {} password of {} bytes in UTF-8, more than the {} that {} takes{}", role,
+                     password.size(), most, cipher.name, is_utf8 ? "" : "; 256-bit AES takes more");
 }
 
 // PDF 2.0 gives screen readers access whatever a document says, and so do the revisions of AES-256.

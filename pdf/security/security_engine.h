@@ -25,14 +25,15 @@ bool IsEncryptionLevel(int level);
 class SecurityEngine {
  public:
   // In bytes as the level holds them: in PDFDocEncoding where that has every character of the
-  // password, else in UTF-8; AES-256 holds UTF-8 always.
+  // password (where readers cut a longer one as the level does), else in UTF-8; AES-256 holds
+  // UTF-8 always.
   static constexpr size_t kLongestPassword = 32;
   static constexpr size_t kLongestAes256Password = 127;
   static constexpr int kMostChanges = 4;
   static constexpr int kFullPrinting = 2;
 
-  // A password ends at its first NUL, as it does where it is written. It is never cut, since the
-  // document would then not open with it: one that the level cannot hold is refused.
+  // A password ends at its first NUL, as it does where it is written. It is never cut here, since
+  // the document might then not open with it: one that the level cannot hold is refused.
   void SetOpenPassword(std::string_view text) { open_password_ = UpToNul(text); }
   void SetOwnerPassword(std::string_view text) { owner_password_ = UpToNul(text); }
   void SetEncryptionLevel(int level) { level_ = level; }
@@ -55,8 +56,8 @@ class SecurityEngine {
   bool Restricts() const;
   bool HasPassword() const { return !open_password_.empty() || !owner_password_.empty(); }
 
-  // Why the level cannot hold a password whole, such as "has an open password of 40 characters,
-  // more than the 32 that 128-bit AES takes"; nothing when it holds both.
+  // Why the level cannot hold a password whole, such as "has an open password of 40 bytes in
+  // UTF-8, more than the 32 that 128-bit AES takes"; nothing when it holds both.
   std::optional<std::string> PasswordMisfit() const;
 
   // Failure sets the last error; a password that does not fit is one.

@@ -84,14 +84,15 @@ TEST_F(Security, AnOpenPasswordAloneLeavesNoWayIn) {
   EXPECT_THAT(Encryption("secret"), HasSubstr("is owner password"));
 }
 
-// Below AES-256 a level holds 32 bytes: of PDFDocEncoding, or of UTF-8 for a password with a
-// character that the encoding lacks. AES-256 holds 127 bytes of UTF-8. A password is written whole,
-// or the item is refused: never a file that the password in the item does not open.
+// Below AES-256 a level holds 32 bytes: of PDFDocEncoding, where readers cut a longer password as
+// the level does, or of UTF-8 for a password with a character that the encoding lacks, which must
+// fit. AES-256 holds 127 bytes of UTF-8. A password opens the file whole, or the item is refused:
+// never a file that the password in the item does not open.
 TEST_F(Security, APasswordIsWrittenWholeOrRefused) {
   // Cyrillic is not in PDFDocEncoding: these are 32 bytes of UTF-8.
   const std::string ps(31, 'p'), cyrillic = "парольпарольёёёё";
   const std::vector<std::string> fit_below = {ps + "é", ps + "€", cyrillic};
-  const std::vector<std::string> too_long_below = {ps + "pp", cyrillic + "p"};
+  const std::vector<std::string> too_long_below = {cyrillic + "p", ps + "pp" + cyrillic};
   const std::vector<std::string> fit_aes256 = {std::string(40, 'p'), std::string(125, 'p') + "é"};
   const std::vector<std::string> too_long_aes256 = {std::string(128, 'p'),
                                                     std::string(126, 'p') + "é"};
@@ -122,6 +123,18 @@ TEST_F(Security, APasswordIsWrittenWholeOrRefused) {
           EXPECT_TRUE(IsSoundPdf(kResult, password));
           EXPECT_EQ(
               RunProgram({"qpdf", "--password=" + cut, "--requires-password", kResult}).status, 0);
+        }
+      }
+      if (level < 256) {
+        const std::string longer = std::string(40, 'p') + "é";
+        SCOPED_TRACE(fmt::format("{} {} {}", level, role, longer));
+        std::filesystem::remove_all("out");
+        ASSERT_EQ(
+            Protect(fmt::format("EncryptionLevel={}\n{}Password={}", level, role, longer)).status,
+            0);
+        EXPECT_THAT(Encryption(longer), HasSubstr("is owner password"));
+        if (role == std::string_view("Open")) {
+          EXPECT_TRUE(IsSoundPdf(kResult, longer));
         }
       }
       for (const std::string& password : too_long) {
