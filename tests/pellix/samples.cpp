@@ -1,7 +1,6 @@
 #include "tests/pellix/samples.h"
 
 #include <fmt/core.h>
-#include <zlib.h>
 
 #include <random>
 
@@ -9,52 +8,9 @@
 #include "tests/support/programs.h"
 #include "tests/support/sample_pdf.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/zip.h"
 
 namespace ravelo::test {
-namespace {
-
-std::string LittleEndian(size_t value, int size) {
-  std::string bytes;
-  for (int i = 0; i < size; ++i, value >>= 8) bytes += static_cast<char>(value);
-  return bytes;
-}
-
-std::string Deflated(const std::string& data) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL,
-               Z_DEFAULT_STRATEGY);
-  std::string deflated(deflateBound(&stream, data.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = data.size();
-  stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
-  stream.avail_out = deflated.size();
-  deflate(&stream, Z_FINISH);
-  deflated.resize(stream.total_out);
-  deflateEnd(&stream);
-  return deflated;
-}
-
-std::string Zip(const std::vector<std::pair<std::string, std::string>>& files) {
-  constexpr int kDeflate = 8;
-  std::string entries;
-  std::string directory;
-  for (const auto& [name, data] : files) {
-    const std::string deflated = Deflated(data);
-    const std::string description =
-        LittleEndian(20, 4) + LittleEndian(kDeflate, 2) + LittleEndian(0, 4) +
-        LittleEndian(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()), 4) +
-        LittleEndian(deflated.size(), 4) + LittleEndian(data.size(), 4) +
-        LittleEndian(name.size(), 4);
-    directory += fmt::format("PK\1\2{}{}{}{}{}", LittleEndian(20, 2), description,
-                             LittleEndian(0, 10), LittleEndian(entries.size(), 4), name);
-    entries += fmt::format("PK\3\4{}{}{}", description, name, deflated);
-  }
-  return entries + directory + "PK\5\6" + LittleEndian(0, 4) + LittleEndian(files.size(), 2) +
-         LittleEndian(files.size(), 2) + LittleEndian(directory.size(), 4) +
-         LittleEndian(entries.size(), 6);
-}
-
-}  // namespace
 
 std::string SamplePostScript(const std::string& text) {
   return fmt::format(
