@@ -77,8 +77,15 @@ std::optional<Document> OpenSource(const std::u16string& path, const std::string
     return expected == Content::kPlainText ? OpenCopy(path, u".ravelo-text", *text)
                                            : OpenTable(path, *text);
   }
-  // LibreOffice would print what is left of it, or a blank page, without a word.
-  if (IsDamagedContainer(*bytes)) return Refuse("the document is cut off or damaged");
+  switch (CheckContainer(*bytes)) {
+    case ContainerState::kWhole:
+      break;
+    // LibreOffice would print what is left of it, or a blank page, without a word.
+    case ContainerState::kDamaged:
+      return Refuse("the document is cut off or damaged");
+    case ContainerState::kTooLarge:
+      return Refuse("the document is too large when unpacked");
+  }
 
   std::optional<Document> document = Document::Open({path}, password);
   if (document || expected == Content::kDocument) return document;

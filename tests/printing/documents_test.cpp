@@ -5,6 +5,7 @@
 #include "tests/support/programs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/settings.h"
+#include "tests/support/zip.h"
 
 namespace ravelo::test {
 namespace {
@@ -92,6 +93,23 @@ TEST_F(Documents, InAStorageNeedTheirMainStreamAndPresentationsTheirSummary) {
       AllOf(HasSubstr("lost.xls: the document is damaged"),
             HasSubstr("bare.ppt: the presentation has no summary"),
             HasSubstr("described.ppt: the password is missing")));
+}
+
+TEST_F(Documents, ThatUnpackToFarMoreThanADocumentAreRefusedSoon) {
+  // Entries of zeros: alone, far more than their small container, and together, more than any
+  // document, in a container large enough for each. The padding is never read.
+  const auto bomb = [](size_t megabytes, int count, size_t padding) {
+    std::vector<DeflatedEntry> entries(count, ZerosEntry("xl/sheet.xml", megabytes << 20));
+    entries.push_back({"padding", std::string(padding, 'x'), padding});
+    return ZipOf(entries);
+  };
+  Write("small.xlsx", bomb(300, 1, 0));
+  Write("large.docx", bomb(900, 3, size_t{12} << 20));
+  const Outcome outcome = Ravelo({"convert", "small.xlsx", "large.docx", "-o", "out"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, AllOf(HasSubstr("small.xlsx: the document is too large when unpacked"),
+                                 HasSubstr("large.docx: the document is too large when unpacked")));
+  EXPECT_THAT(List("out"), IsEmpty());
 }
 
 TEST_F(Documents, FollowTheSetsVersionAndWordOptions) {
