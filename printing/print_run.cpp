@@ -13,6 +13,9 @@ using namespace std::chrono_literals;
 
 constexpr Duration kDriverGrace = 10ms;
 constexpr Duration kThreadGrace = 200ms;
+// A document that may take longer than the time-out without a page is still given up after that
+// many of them: as long as a Word document that is tried again takes in all.
+constexpr int kMostTimeOuts = 4;
 
 enum class Waited { kSignalled, kTimedOut, kCancelled };
 
@@ -37,7 +40,7 @@ Waited WaitWithMessagePump(CPrintJob& job, const Event& event, Duration timeout)
 
 // Spreadsheets, and Word documents that go through the add-in, may take long before their first
 // page.
-bool MayPrintWithoutLimit(const CPrintJob& job) {
+bool MayPrintLong(const CPrintJob& job) {
   return IsExcelFile(job.printed_file) ||
          (IsWordFile(job.printed_file) && job.converter.office_options.IsOn());
 }
@@ -46,9 +49,11 @@ bool MayPrintWithoutLimit(const CPrintJob& job) {
 Waited WaitForPrinting(CPrintJob& job) {
   const Duration timeout = job.converter.timeout;
   Waited waited = WaitWithMessagePump(job, job.thread_ended, timeout);
-  while (waited == Waited::kTimedOut) {
+  for (int time_outs = 1; waited == Waited::kTimedOut; ++time_outs) {
     waited = WaitWithMessagePump(job, job.done_event, kDriverGrace);
-    if (waited != Waited::kTimedOut || !MayPrintWithoutLimit(job)) return waited;
+    if (waited != Waited::kTimedOut || !MayPrintLong(job) || time_outs == kMostTimeOuts) {
+      return waited;
+    }
     waited = WaitWithMessagePump(job, job.thread_ended, timeout);
   }
   if (waited == Waited::kCancelled) return waited;

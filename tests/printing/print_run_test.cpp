@@ -90,6 +90,9 @@ TEST_F(PrintRun, OutlastsTheTimeOutWhileThereIsReasonToWait) {
   EXPECT_EQ(Print("a.htm", "start sleep 600 page sleep 600 page sleep 600 finish"), 0);
   EXPECT_EQ(Print("a.xlsx", "sleep 2000 print slow"), 0);
   EXPECT_EQ(Print("a.htm", "print done hang"), 0);
+  // Though not for ever.
+  EXPECT_EQ(Print("a.xlsx", "hang"), DRIVER_E_TIMEOUT);
+  ExpectDriverAtRest();
 
   passwords_ = {"secret"};
   on_event_ = [](const std::string& event) {
