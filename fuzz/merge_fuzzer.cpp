@@ -1,5 +1,5 @@
-// The walks through a source's bookmarks, fields, layers and name trees, in all ways of joining;
-// and the count of what linearizing it would cost, when it is saved for fast web view.
+// The walks through a source's page tree, bookmarks, fields, layers and name trees, in all ways of
+// joining; and the count of what linearizing it would cost, when it is saved for fast web view.
 #include <sys/mman.h>
 
 #include "pdf/document/save.h"

@@ -17,6 +17,7 @@ namespace {
 // How far from either end of a file readers look for its marks.
 constexpr size_t kMarkRange = 1024;
 constexpr int kDeepestPageTree = 4000;
+constexpr size_t kMostRepeatedPages = 100;
 
 using Warnings = std::vector<QPDFExc>;
 
@@ -47,19 +48,39 @@ bool AnySays(const Warnings& warnings, std::string_view words) {
   });
 }
 
-// qpdf walks the page tree by recursion, at many moments and on any thread.
-bool HasTooDeepPageTree(QPDF& pdf) {
+// What a page tree names, walked level by level: qpdf walks it by recursion, at many moments and
+// on any thread.
+struct PageTreeSurvey {
+  bool too_deep = false;
+  size_t named = 0;
+  size_t pages = 0;
+};
+
+PageTreeSurvey SurveyPageTree(QPDF& pdf) {
+  PageTreeSurvey survey;
   Visits visits;
+  Visits pages;
   Objects level = {Get(pdf.getRoot(), "/Pages")};
   for (int depth = 0; depth < kDeepestPageTree && !level.empty(); ++depth) {
-    for (const Object& node : std::exchange(level, {})) {
-      const Object kids = Get(node, "/Kids");
-      if (visits.IsFirst(node) && visits.IsFirst(kids)) {
+    for (Object node : std::exchange(level, {})) {
+      Object kids = Get(node, "/Kids");
+      // As qpdf tells them apart.
+      if (depth > 0 && kids.isNull()) {
+        ++survey.named;
+        if (pages.IsFirst(node)) ++survey.pages;
+      } else if (visits.IsFirst(node) && visits.IsFirst(kids)) {
         std::ranges::copy(Items(kids), std::back_inserter(level));
       }
     }
   }
-  return !level.empty();
+  survey.too_deep = !level.empty();
+  return survey;
+}
+
+// qpdf makes each page that the tree names again a page of its own. A few may be a slip, but a file
+// of a few pages must not make millions.
+bool RepeatsPages(const PageTreeSurvey& survey) {
+  return survey.named - survey.pages > std::max(kMostRepeatedPages, survey.pages);
 }
 
 // A linearized or updated file can be "repaired" without its end. Whatever lay there is then
@@ -108,8 +129,12 @@ void RefuseLossyRepair(QPDF& pdf, const FileSource& file) {
 void Load(QPDF& pdf, const std::shared_ptr<FileSource>& file, const std::string& password) {
   pdf.processInputSource(file, password.c_str());
   pdf.fixDanglingReferences();
-  if (HasTooDeepPageTree(pdf)) {
+  const PageTreeSurvey survey = SurveyPageTree(pdf);
+  if (survey.too_deep) {
     throw Failure(ErrorCode::kDamaged, "the PDF is damaged (its pages are nested too deeply)");
+  }
+  if (RepeatsPages(survey)) {
+    throw Failure(ErrorCode::kDamaged, "the PDF is damaged (its page tree names pages again)");
   }
   pdf.getAllPages();
   if (pdf.anyWarnings()) RefuseLossyRepair(pdf, *file);

@@ -153,6 +153,39 @@ TEST_F(Saving, EndlessChainsDoNotEndTheBatch) {
   EXPECT_EQ(outcome.out, "out/lengths.pdf\nout/arrays.pdf\n");
 }
 
+// Each time that a page tree names a page again, the page is copied; a file of a few megabytes
+// would make a million pages.
+TEST_F(Saving, APageTreeThatNamesOnePageAgainAndAgainIsRefusedInEveryMode) {
+  const auto naming = [](int times) {
+    std::vector<std::string> objects = OnePage();
+    std::string kids;
+    for (int i = 0; i < times; ++i) kids += "3 0 R ";
+    objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", times, kids);
+    return PdfOfObjects(objects);
+  };
+  Write("few.pdf", naming(101));
+  Write("many.pdf", naming(102));
+  const std::vector<std::string> commands[] = {
+      {"convert", "-o", "out"},         {"convert", "-o", "out", "--set", "Bates numbers"},
+      {"combine", "-o", "out/all.pdf"}, {"layer", "-o", "out/all.pdf"},
+      {"package", "-o", "out/all.pdf"},
+  };
+  for (std::vector<std::string> command : commands) {
+    SCOPED_TRACE(command[0]);
+    std::filesystem::remove_all("out");
+    std::filesystem::create_directory("out");
+    command.insert(command.end(), {"few.pdf", "many.pdf", "few.pdf"});
+    const Outcome outcome = Ravelo(command);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("many.pdf: the PDF is damaged (its page tree names pages"));
+    const std::string result = command[0] == "convert" ? "out/few.pdf" : "out/all.pdf";
+    EXPECT_TRUE(IsSoundPdf(result));
+    if (command[0] != "package") {
+      EXPECT_EQ(PageCount(result), command[0] == "combine" ? 202 : 101);
+    }
+  }
+}
+
 TEST_F(Saving, ABrokenCrossReferenceTableIsRepaired) {
   std::string source = Read("in.pdf");
   source.insert(source.find("1 0 obj"), "% these bytes move every object\n");
