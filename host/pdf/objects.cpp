@@ -45,12 +45,9 @@ Object OwnDictionary(Object holder, const std::string& key, Object shared) {
       key, shared.isDictionary() ? shared.unsafeShallowCopy() : Object::newDictionary());
 }
 
-namespace {
-
 // Up to here, a value costs little when each copy of its dictionary repeats it.
 constexpr size_t kMostItemsToRepeat = 12;
 
-// Counts what a direct value holds, down to the indirect objects that it refers to.
 bool IsHeavy(Object value) {
   size_t items = 0;
   for (Objects waiting = {value}; !waiting.empty();) {
@@ -67,8 +64,6 @@ bool IsHeavy(Object value) {
   }
   return false;
 }
-
-}  // namespace
 
 void ShareHeavyValues(QPDF& pdf, Object dictionary) {
   if (!dictionary.isDictionary()) return;

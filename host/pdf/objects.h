@@ -29,6 +29,10 @@ Object Subdictionary(Object dictionary, const std::string& key);
 // Puts a copy of a dictionary that others may share under that key; an empty one for anything else.
 Object OwnDictionary(Object holder, const std::string& key, Object shared);
 
+// Whether a value holds more than a few items, counted down to the indirect objects that it refers
+// to, so that repeating it costs much.
+bool IsHeavy(Object value);
+
 // Makes indirect what a dictionary that others share holds directly of some size, so that copies of
 // the dictionary refer to it rather than each repeat it in the file.
 void ShareHeavyValues(QPDF& pdf, Object dictionary);

@@ -1,6 +1,7 @@
 // Pages, and the destinations that lead to them.
 #include "host/pdf/atoms.h"
 #include "host/pdf/content/resources.h"
+#include "host/pdf/content/used_resources.h"
 #include "host/pdf/document.h"
 #include "host/pdf/geometry.h"
 #include "host/pdf/tables.h"
@@ -44,6 +45,10 @@ CosObj PDPageGetCosObj(PDPage page) { return page->document.Wrap(page->object); 
 
 CosObj PDPageGetCosResources(PDPage page) {
   return page->document.Wrap(ResourcesOfPage(page->object));
+}
+
+CosObj PDPageGetUsedCosResources(PDPage page) {
+  return page->document.Wrap(page->document.Part<UsedResources>().UsedByPage(page->object));
 }
 
 ASFixedRect PDPageGetCropBox(PDPage page) { return ToFixed(VisibleBox(page->object)); }
@@ -94,6 +99,7 @@ void OfferPageRoutines(Tables& tables) {
   RAVELO_OFFER(tables.pd_model, PDPageRelease);
   RAVELO_OFFER(tables.pd_model, PDPageGetCosObj);
   RAVELO_OFFER(tables.pd_model, PDPageGetCosResources);
+  RAVELO_OFFER(tables.pd_model, PDPageGetUsedCosResources);
   RAVELO_OFFER(tables.pd_model, PDPageGetCropBox);
   RAVELO_OFFER(tables.pd_model, PDPageGetRotate);
   RAVELO_OFFER(tables.pd_model, PDPageGetDefaultMatrix);

@@ -111,6 +111,7 @@ RAVELO_ROUTINE(PDModelTable, PDAnnotGetRect);
 RAVELO_ROUTINE(PDModelTable, PDTextRunsCreate);
 RAVELO_ROUTINE(PDModelTable, PDTextRunsRelease);
 RAVELO_ROUTINE(PDModelTable, PDTextRunsMeasure);
+RAVELO_ROUTINE(PDModelTable, PDPageGetUsedCosResources);
 RAVELO_ROUTINE(PDModelTable, PDViewDestCreate);
 RAVELO_ROUTINE(PDModelTable, PDActionNewFromDest);
 RAVELO_ROUTINE(PDModelTable, PDDocSetOpenAction);

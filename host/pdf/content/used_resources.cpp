@@ -4,9 +4,25 @@
 
 #include "host/pdf/content/content_streams.h"
 #include "host/pdf/content/resources.h"
+#include "host/pdf/errors.h"
 
 namespace ravelo::pdfhost {
 namespace {
+
+// Past this, a page's form keeps all of its resources, which is what a viewer would have at hand.
+constexpr size_t kMostNamesToSelect = 512;
+// A selection that is written longer is not compared with others.
+constexpr size_t kLongestSpellingToShare = 1024;
+
+// Whether writing out a selection costs little: its entries are indirect, or direct and small.
+bool IsQuickToSpell(Object used) {
+  for (const auto& [category, entries] : used.getDictAsMap()) {
+    for (const auto& [name, entry] : Object(entries).getDictAsMap()) {
+      if (!entry.isIndirect() && IsHeavy(entry)) return false;
+    }
+  }
+  return true;
+}
 
 bool Defines(const Object& resources, const std::string& name) {
   return std::ranges::any_of(kNamedCategories, [&](const char* category) {
@@ -43,6 +59,61 @@ const NameSet& UsedResources::NamesIn(const Object& stream) {
   auto known = names_.find(stream.getObjGen());
   if (known == names_.end()) {
     known = names_.emplace(stream.getObjGen(), Survey(Decode(stream).bytes).names).first;
+  }
+  return known->second;
+}
+
+const std::optional<NameSet>& UsedResources::NamesInContent(const Object& stream) {
+  auto known = content_names_.find(stream.getObjGen());
+  if (known == content_names_.end()) {
+    std::optional<NameSet> names;
+    try {
+      DecodedContent content = Decode(stream);
+      if (content.whole) names = Survey(content.bytes).names;
+    } catch (const Failure&) {
+      // Too complex to select from: it keeps all.
+    }
+    known = content_names_.emplace(stream.getObjGen(), std::move(names)).first;
+  }
+  return known->second;
+}
+
+std::optional<NameSet> UsedResources::NamesOfPage(const Object& contents) {
+  NameSet names;
+  Visits visits;
+  for (const Object& stream : StreamsOf(contents)) {
+    if (!visits.IsFirst(stream)) continue;
+    const std::optional<NameSet>& more = NamesInContent(stream);
+    if (!more) return std::nullopt;
+    names.insert(more->begin(), more->end());
+    if (names.size() > kMostNamesToSelect) return std::nullopt;
+  }
+  return names;
+}
+
+Object UsedResources::UsedByPage(const Object& page) {
+  Object contents = Get(page, "/Contents");
+  Object resources = ResourcesOfPage(page);
+  if (!resources.isDictionary()) return Object::newNull();
+  const bool shared = contents.isIndirect() && resources.isIndirect();
+  const std::pair key(contents.getObjGen(), resources.getObjGen());
+  if (const auto known = by_page_.find(key); shared && known != by_page_.end()) {
+    return known->second;
+  }
+  const std::optional<NameSet> names = NamesOfPage(contents);
+  const Object used = names ? Shared(Select(resources, *names)) : Object::newNull();
+  if (shared) by_page_.emplace(key, used);
+  return used;
+}
+
+Object UsedResources::Shared(Object used) {
+  const std::string spelling = IsQuickToSpell(used) ? used.unparse() : std::string();
+  if (spelling.empty() || spelling.size() > kLongestSpellingToShare) {
+    return document_.pdf().makeIndirectObject(used);
+  }
+  auto known = by_spelling_.find(spelling);
+  if (known == by_spelling_.end()) {
+    known = by_spelling_.emplace(spelling, document_.pdf().makeIndirectObject(used)).first;
   }
   return known->second;
 }

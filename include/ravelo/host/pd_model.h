@@ -201,4 +201,9 @@ typedef struct PDModelTable {
    * letter and its accents, gives its advance to its first unit and 0 to the others. In thousandths
    * of the font size. Null: lines are measured by the widths in the runs. */
   void (*PDTextRunsMeasure)(CosObj font, const char16_t* text, size_t length, uint16_t* widths);
+  /* Of the page's resources, only those that its content uses, and what these use in turn, in an
+   * indirect dictionary that pages which use the same share. The null object when that is not
+   * known: the content is not read whole, or names a great many things. Null: the module takes all
+   * of the page's resources. */
+  CosObj (*PDPageGetUsedCosResources)(PDPage page);
 } PDModelTable;
