@@ -18,10 +18,10 @@ std::string DrawingText(const std::string& name, PageOffset offset) {
                      offset.x / double{kFixedOne}, offset.y / double{kFixedOne}, name);
 }
 
-CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix,
+CosObject CVelm::BuildPageForm(PDPage page, const ASFixedMatrix& matrix, CosObject resources,
                                JoinedContents& joins) const {
-  const CosObject attributes = BuildFormDict(host::PDPageGetCropBox(page), matrix,
-                                             document_.Import(host::PDPageGetCosResources(page)));
+  const CosObject attributes =
+      BuildFormDict(host::PDPageGetCropBox(page), matrix, document_.Import(resources));
   const CosObject contents = CosObject(host::PDPageGetCosObj(page)).Get("Contents");
   if (contents.IsStream()) {
     for (const char* key : {"Filter", "DecodeParms"}) {

@@ -27,9 +27,10 @@ class CVelm {
   // What lists of streams that pages share were joined into, as stored, by the list.
   using JoinedContents = std::map<ASInt32, std::string>;
 
-  // Shows another document's page, through its crop box and the matrix. Null when the page's
-  // content is too long to be joined into one stream.
-  CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix, JoinedContents& joins) const;
+  // Shows another document's page with those of its resources, through its crop box and the
+  // matrix. Null when the page's content is too long to be joined into one stream.
+  CosObject BuildPageForm(PDPage page, const ASFixedMatrix& matrix, CosObject resources,
+                          JoinedContents& joins) const;
 
   // Shows the forms, the first lowest, as a page of that size at that offset.
   CosObject BuildGroupForm(const std::vector<DrawnForm>& forms, PageSize size,

@@ -2,10 +2,33 @@
 
 #include <algorithm>
 
+#include "pdf/host/handles.h"
+#include "platform/files.h"
+
 namespace ravelo {
 namespace {
 
 bool FailAsTooLarge() { return Fail(MERGE_E_INVALID_ARG, "a page is too large for a layer"); }
+
+// The forms of layers hold the content of each page that shows something of its own. A result that
+// would still be many times larger than its sources is refused before it is written.
+constexpr uint64_t kMostGrowth = 8;
+constexpr uint64_t kGrowthAllowance = uint64_t{16} << 20;
+
+uint64_t FileSize(PDDoc document) {
+  const HostPath path(host::ASFileAcquirePathName(host::PDDocGetFile(document)));
+  const HostText text(host::ASFileSysGetPathText(path.get()));
+  const std::optional<FileInfo> info = GetFileInfo(host::ASTextGetUnicode(text.get()));
+  return info ? info->size : 0;
+}
+
+// Pages that use the same of their resources share them.
+CosObject ResourcesOfForm(PDPage page) {
+  if (host::PDPageGetUsedCosResources.offered()) {
+    if (const CosObject used(host::PDPageGetUsedCosResources(page)); !used.IsNull()) return used;
+  }
+  return CosObject(host::PDPageGetCosResources(page));
+}
 
 CosObject PageObject(PDDoc document, int index) {
   return host::PDPageGetCosObj(HostPage(host::PDDocAcquirePage(document, index)).get());
@@ -25,6 +48,7 @@ bool CMerge::MergeDocs(PDDoc result, PDDoc source, bool entries_from_source) {
   const CosDocument target(result);
   const CosObject layer = NewLayerOcg(target);
   const int pages = host::PDDocGetNumPages(source);
+  sources_size_ += FileSize(source);
   std::vector<Sheet> sheets;
   Forms forms;
   for (int i = 0; i < std::max<ptrdiff_t>(pages, std::ssize(sheets_)); ++i) {
@@ -67,7 +91,7 @@ CMerge::Sheet CMerge::SheetUnder(int index) const {
   return sheet;
 }
 
-bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet) const {
+bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet) {
   const auto size = ShownSize(host::PDPageGetCropBox(page), host::PDPageGetRotate(page));
   if (!size) return FailAsTooLarge();
   const auto placement = ComputeLayerPlacement(alignment_, sheet.lower_size, *size);
@@ -81,17 +105,23 @@ bool CMerge::PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& 
   CosObject& form = forms.of_page[{matrix.h, matrix.v}];
   if (form.IsNull()) {
     const ASFixedRect box = host::PDPageGetCropBox(page);
+    const CosObject resources = ResourcesOfForm(page);
     const auto key =
         std::tuple(host::CosObjGetID(CosObject(host::PDPageGetCosObj(page)).Get("Contents")),
-                   host::CosObjGetID(host::PDPageGetCosResources(page)),
+                   host::CosObjGetID(resources),
                    std::array{box.left, box.bottom, box.right, box.top, matrix.a, matrix.b,
                               matrix.c, matrix.d, matrix.h, matrix.v});
     const bool shareable = std::get<0>(key) != 0 && std::get<1>(key) != 0;
     if (const auto known = forms.shared.find(key); shareable && known != forms.shared.end()) {
       form = known->second;
     } else {
-      form = CVelm(CosDocument(host::CosObjGetDoc(layer))).BuildPageForm(page, matrix, forms.joins);
+      form = CVelm(CosDocument(host::CosObjGetDoc(layer)))
+                 .BuildPageForm(page, matrix, resources, forms.joins);
       if (form.IsNull()) return Fail(MERGE_E_NO_MEMORY, "a page's content is too long for a layer");
+      forms_size_ += form.StreamBytes(kCosStreamStored).size();
+      if (forms_size_ > kMostGrowth * sources_size_ + kGrowthAllowance) {
+        return Fail(MERGE_E_NO_MEMORY, "the layers would be many times larger than their sources");
+      }
       MarkFormWithOcg(form, layer);
       if (shareable) forms.shared.emplace(key, form);
     }

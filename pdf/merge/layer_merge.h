@@ -58,7 +58,7 @@ class CMerge {
 
   std::optional<int> PageFor(int index, int count) const;
   Sheet SheetUnder(int index) const;
-  bool PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet) const;
+  bool PlacePageAsForm(PDPage page, CosObject layer, Forms& forms, Sheet& sheet);
   void CopyCatalogEntries(PDDoc source, CosDocument result);
 
   LayerAlignment alignment_;
@@ -66,6 +66,8 @@ class CMerge {
   std::vector<SourceLayer> layers_;
   std::vector<Sheet> sheets_;
   std::optional<OpenPage> open_page_;
+  uint64_t sources_size_ = 0;
+  uint64_t forms_size_ = 0;
 };
 
 }  // namespace ravelo

@@ -227,5 +227,54 @@ TEST_F(Layering, PagesThatShowTheSameShareTheirForm) {
   EXPECT_EQ(Render(kResult, kPages).At(8, 2), kRed);
 }
 
+// Pages that draw one content, each with resources of its own: what they use is the same, or each
+// uses objects of its own.
+std::string PagesWithOwnResources(int pages, const std::string& drawing, bool each_its_own) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
+                                      StreamObject(drawing), "<< /ca 1 >>"};
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    size_t state = 4;
+    if (each_its_own) {
+      objects.emplace_back("<< /ca 1 >>");
+      state = objects.size();
+    }
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.push_back(fmt::format(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 3 0 R /Resources "
+        "<< /ExtGState << /G {} 0 R >> /Properties << /Unused{} << /Note ({:0>400}) >> >> >> >>",
+        state, i, i));
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", pages, kids);
+  return PdfOfObjects(objects);
+}
+
+// A form keeps what its page uses of its resources, and pages that use the same share it. A form
+// for each page would make the result hundreds of times as large as its source.
+TEST_F(Layering, PagesThatUseTheSameOfTheirOwnResourcesShareTheirForm) {
+  constexpr int kPages = 300;
+  std::string drawing = "/G gs 0 0 1 rg 0 0 5 5 re f\n";
+  for (int i = 0; i < 20'000; ++i) drawing += "0 0 m\n";
+  Write("same.pdf", PagesWithOwnResources(kPages, drawing, false));
+  Write("own.pdf", PagesWithOwnResources(kPages, drawing, true));
+
+  ASSERT_TRUE(Layer({"same.pdf", "same.pdf"}));
+  EXPECT_LT(Read(kResult).size(), 4 * drawing.size());
+  EXPECT_THAT(Read(kResult), Not(HasSubstr("/Unused")));
+  EXPECT_EQ(Render(kResult, 1).At(2, 8), kBlue);
+  EXPECT_EQ(Render(kResult, kPages).At(2, 8), kBlue);
+
+  std::string reason;
+  CombineEventTable events{.context = &reason};
+  events.OnOpenFailed = [](void* context, const char16_t*) {
+    *static_cast<std::string*>(context) = LastError().detail;
+    return true;
+  };
+  result = ListOf({"same.pdf", "own.pdf"}).MergeFilesAsLayers("00", false, &events);
+  ASSERT_TRUE(SavesSoundly(result));
+  EXPECT_EQ(reason, "the layers would be many times larger than their sources");
+  EXPECT_EQ(Configuration().Get("Order").Length(), 1);
+}
+
 }  // namespace
 }  // namespace ravelo::test
