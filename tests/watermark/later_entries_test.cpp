@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/document/save.h"
+#include "pdf/merge/merge_list.h"
 #include "ravelo/settings.h"
 
 #include "tests/support/judges.h"
@@ -74,6 +75,7 @@ TEST_F(LaterEntries, AreDoneWithoutWhereTheyCanBe) {
   core_.ASGetExceptionText = nullptr;
   cos_.CosIntegerValue = nullptr;
   model_.PDTextRunsMeasure = nullptr;
+  model_.PDPageGetUsedCosResources = nullptr;
   Serve();
 
   WatermarkHandle text = Text(u"Review\r\ncopy", 30);
@@ -89,6 +91,14 @@ TEST_F(LaterEntries, AreDoneWithoutWhereTheyCanBe) {
   ASSERT_EQ(ApplyWatermark(archival.get(), flag, nullptr), kWatermarkDone);
   Save(archival);
   EXPECT_THAT(PdfSource(kOut), HasSubstr("/Name (Default)"));
+
+  // Each layered page's form takes all of the page's resources.
+  Write("in.pdf", PagesPdf("/F gs 1 0 0 rg 0 0 50 50 re f",
+                           {"/Resources << /ExtGState << /F << /ca 1 >> >> >>"}));
+  MergeList layers;
+  layers.AddMergeFile(u"in.pdf");
+  Save(layers.MergeFilesAsLayers("00", false, nullptr));
+  EXPECT_EQ(Render(kOut).At(10, 290), kRed);
 
   Write("bad.pdf", "not a PDF");
   EXPECT_FALSE(OpenPdfWithPasswordProcs(Wide("bad.pdf")));
