@@ -1,6 +1,7 @@
 #include "host/pdf/reading.h"
 
 #include <algorithm>
+#include <map>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
 #include <utility>
@@ -58,19 +59,31 @@ struct PageTreeSurvey {
 
 PageTreeSurvey SurveyPageTree(QPDF& pdf) {
   PageTreeSurvey survey;
-  Visits visits;
+  Visits nodes;
   Visits pages;
+  // Nodes may share one list of kids, and qpdf then takes its pages once for each.
+  std::map<QPDFObjGen, size_t> pages_in_list;
   Objects level = {Get(pdf.getRoot(), "/Pages")};
   for (int depth = 0; depth < kDeepestPageTree && !level.empty(); ++depth) {
     for (Object node : std::exchange(level, {})) {
+      if (!nodes.IsFirst(node)) continue;
       Object kids = Get(node, "/Kids");
-      // As qpdf tells them apart.
-      if (depth > 0 && kids.isNull()) {
-        ++survey.named;
-        if (pages.IsFirst(node)) ++survey.pages;
-      } else if (visits.IsFirst(node) && visits.IsFirst(kids)) {
-        std::ranges::copy(Items(kids), std::back_inserter(level));
+      const auto known = pages_in_list.find(kids.getObjGen());
+      if (kids.isIndirect() && known != pages_in_list.end()) {
+        survey.named += known->second;
+        continue;
       }
+      const size_t before = survey.named;
+      for (Object kid : Items(kids)) {
+        // As qpdf tells pages from nodes.
+        if (Get(kid, "/Kids").isNull()) {
+          ++survey.named;
+          if (pages.IsFirst(kid)) ++survey.pages;
+        } else {
+          level.push_back(kid);
+        }
+      }
+      if (kids.isIndirect()) pages_in_list.emplace(kids.getObjGen(), survey.named - before);
     }
   }
   survey.too_deep = !level.empty();

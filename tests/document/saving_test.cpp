@@ -155,7 +155,7 @@ TEST_F(Saving, EndlessChainsDoNotEndTheBatch) {
 
 // Each time that a page tree names a page again, the page is copied; a file of a few megabytes
 // would make a million pages.
-TEST_F(Saving, APageTreeThatNamesOnePageAgainAndAgainIsRefusedInEveryMode) {
+TEST_F(Saving, APageTreeThatNamesPagesAgainAndAgainIsRefusedInEveryMode) {
   const auto naming = [](int times) {
     std::vector<std::string> objects = OnePage();
     std::string kids;
@@ -165,6 +165,16 @@ TEST_F(Saving, APageTreeThatNamesOnePageAgainAndAgainIsRefusedInEveryMode) {
   };
   Write("few.pdf", naming(101));
   Write("many.pdf", naming(102));
+  // Nodes that share one list of kids.
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "", "[4 0 R]",
+                                      OnePage()[2]};
+  std::string nodes;
+  for (int i = 0; i < 102; ++i) {
+    nodes += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.emplace_back("<< /Type /Pages /Count 1 /Kids 3 0 R >>");
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count 102 /Kids [{}] >>", nodes);
+  Write("nodes.pdf", PdfOfObjects(objects));
   const std::vector<std::string> commands[] = {
       {"convert", "-o", "out"},         {"convert", "-o", "out", "--set", "Bates numbers"},
       {"combine", "-o", "out/all.pdf"}, {"layer", "-o", "out/all.pdf"},
@@ -174,10 +184,13 @@ TEST_F(Saving, APageTreeThatNamesOnePageAgainAndAgainIsRefusedInEveryMode) {
     SCOPED_TRACE(command[0]);
     std::filesystem::remove_all("out");
     std::filesystem::create_directory("out");
-    command.insert(command.end(), {"few.pdf", "many.pdf", "few.pdf"});
+    command.insert(command.end(), {"few.pdf", "many.pdf", "nodes.pdf", "few.pdf"});
     const Outcome outcome = Ravelo(command);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.err, HasSubstr("many.pdf: the PDF is damaged (its page tree names pages"));
+    for (const char* refused : {"many.pdf", "nodes.pdf"}) {
+      EXPECT_THAT(outcome.err,
+                  HasSubstr(refused + std::string(": the PDF is damaged (its page tree names")));
+    }
     const std::string result = command[0] == "convert" ? "out/few.pdf" : "out/all.pdf";
     EXPECT_TRUE(IsSoundPdf(result));
     if (command[0] != "package") {
