@@ -48,7 +48,7 @@ Object OwnDictionary(Object holder, const std::string& key, Object shared) {
 // Up to here, a value costs little when each copy of its dictionary repeats it.
 constexpr size_t kMostItemsToRepeat = 12;
 
-bool IsHeavy(Object value) {
+bool IsHeavy(const Object& value) {
   size_t items = 0;
   for (Objects waiting = {value}; !waiting.empty();) {
     Object next = waiting.back();

@@ -31,7 +31,7 @@ Object OwnDictionary(Object holder, const std::string& key, Object shared);
 
 // Whether a value holds more than a few items, counted down to the indirect objects that it refers
 // to, so that repeating it costs much.
-bool IsHeavy(Object value);
+bool IsHeavy(const Object& value);
 
 // Makes indirect what a dictionary that others share holds directly of some size, so that copies of
 // the dictionary refer to it rather than each repeat it in the file.

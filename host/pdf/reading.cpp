@@ -65,7 +65,7 @@ PageTreeSurvey SurveyPageTree(QPDF& pdf) {
   std::map<QPDFObjGen, size_t> pages_in_list;
   Objects level = {Get(pdf.getRoot(), "/Pages")};
   for (int depth = 0; depth < kDeepestPageTree && !level.empty(); ++depth) {
-    for (Object node : std::exchange(level, {})) {
+    for (const Object& node : std::exchange(level, {})) {
       if (!nodes.IsFirst(node)) continue;
       Object kids = Get(node, "/Kids");
       const auto known = pages_in_list.find(kids.getObjGen());
@@ -74,7 +74,7 @@ PageTreeSurvey SurveyPageTree(QPDF& pdf) {
         continue;
       }
       const size_t before = survey.named;
-      for (Object kid : Items(kids)) {
+      for (const Object& kid : Items(kids)) {
         // As qpdf tells pages from nodes.
         if (Get(kid, "/Kids").isNull()) {
           ++survey.named;
