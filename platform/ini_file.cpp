@@ -58,6 +58,7 @@ IniFile IniFile::Parse(std::string_view bytes) {
   if (text.find(u'\n') != text.npos && text.find(u'\r') == text.npos) ini.line_end_ = u"\n";
   const bool has_half_unit = ini.encoding_ == Encoding::kUtf16 && bytes.size() % 2 != 0;
   ini.ends_with_line_break_ = !has_half_unit && (text.empty() || text.ends_with(u'\n'));
+  const bool cut = !text.empty() && !text.ends_with(u'\n');
 
   for (Text rest = text; !rest.empty();) {
     Text line = rest.substr(0, rest.find(u'\n'));
@@ -66,27 +67,30 @@ IniFile IniFile::Parse(std::string_view bytes) {
 
     if (const Text content = Trim(line); content.starts_with(u'[')) {
       const Text name = Trim(content.substr(1, content.find(u']') - 1));
+      ini.index_.try_emplace(ToLower(name), ini.sections_.size());
       ini.sections_.push_back({std::u16string(line), std::u16string(name), {}});
     } else {
       ini.sections_.back().lines.emplace_back(line);
     }
   }
+  ini.sections_.back().cut = cut;
   return ini;
 }
 
 const IniFile::Section* IniFile::FindSection(Text name) const {
-  const auto found = std::find_if(sections_.begin() + 1, sections_.end(), [&](const Section& each) {
-    return EqualsIgnoreCase(each.name, name);
-  });
-  return found == sections_.end() ? nullptr : &*found;
+  const auto found = index_.find(ToLower(name));
+  return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
 IniFile::Section* IniFile::FindSection(Text name) {
-  return const_cast<Section*>(std::as_const(*this).FindSection(name));
+  auto* found = const_cast<Section*>(std::as_const(*this).FindSection(name));
+  if (found) found->cut = false;
+  return found;
 }
 
 IniFile::Section& IniFile::FindOrAddSection(Text name) {
   if (Section* section = FindSection(name)) return *section;
+  index_.try_emplace(ToLower(name), sections_.size());
   sections_.push_back({u'[' + std::u16string(name) + u']', std::u16string(name), {}});
   return sections_.back();
 }
@@ -172,12 +176,36 @@ void IniFile::RemoveLine(Text section, Text line) {
   }
 }
 
+void IniFile::CopySection(Text section, const IniFile& source, Text source_section) {
+  const Section* from = source.FindSection(source_section);
+  if (!from) return;
+  Section& to = FindOrAddSection(section);
+  to.lines = from->lines;
+  to.cut = from->cut;
+  if (!source.storable_) storable_ = false;
+}
+
+void IniFile::MoveSectionToEnd(Text section) {
+  const auto found = index_.find(ToLower(section));
+  if (found == index_.end()) return;
+  std::rotate(sections_.begin() + static_cast<std::ptrdiff_t>(found->second),
+              sections_.begin() + static_cast<std::ptrdiff_t>(found->second) + 1, sections_.end());
+  Reindex();
+}
+
+void IniFile::Reindex() {
+  index_.clear();
+  for (size_t at = 1; at < sections_.size(); ++at)
+    index_.try_emplace(ToLower(sections_[at].name), at);
+}
+
 std::string IniFile::Bytes() const {
   std::u16string text;
   for (const Section& section : sections_) {
     if (!section.heading.empty()) text.append(section.heading).append(line_end_);
     for (const Text line : section.lines) text.append(line).append(line_end_);
   }
+  if (sections_.back().cut) text.resize(text.size() - line_end_.size());
 
   std::string bytes;
   if (encoding_ == Encoding::kUtf16) {

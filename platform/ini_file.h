@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -48,7 +49,13 @@ class IniFile {
   void ReplaceLine(Text section, Text line, Text replacement);
   void RemoveLine(Text section, Text line);
 
-  // What Save writes.
+  // Gives the section every line of that section of `source`, comments too, just as they stand: a
+  // last line without a line break keeps that lack for as long as it stays the file's last.
+  void CopySection(Text section, const IniFile& source, Text source_section);
+  // Puts the section at the end of the file.
+  void MoveSectionToEnd(Text section);
+
+  // What Save writes. A last line without a line break is written so while nothing changes it.
   std::string Bytes() const;
 
   // Replaces the file atomically. It fails, with the last error set, also when a key or value was
@@ -62,13 +69,19 @@ class IniFile {
     std::u16string heading;  // The whole line; empty for the lines before the first heading.
     std::u16string name;
     std::vector<std::u16string> lines;
+    bool cut = false;  // Its last line had no line break, and nothing has changed it since.
   };
 
   const Section* FindSection(Text name) const;
+  // To be changed, which gives a cut last line its line break.
   Section* FindSection(Text name);
   Section& FindOrAddSection(Text name);
+  void Reindex();
 
   std::vector<Section> sections_{1};
+  // The first section of each name, by its name in lower case, so that a lookup takes no longer in
+  // a file of thousands of sections.
+  std::unordered_map<std::u16string, size_t> index_;
   Encoding encoding_ = Encoding::kUtf16;
   Text line_end_ = u"\r\n";
   bool storable_ = true;

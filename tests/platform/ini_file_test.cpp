@@ -61,6 +61,25 @@ TEST_F(IniFiles, TellWhetherTheyWereCutOffAndAreNeverHuge) {
   EXPECT_FALSE(IniFile::Load(Wide("huge.ini")).HasSection(u"S"));
 }
 
+// So that a save of other sections leaves the signs of a cut in place.
+TEST_F(IniFiles, ACutLastLineStaysCutWhileItStaysLastAndUnchanged) {
+  const IniFile cut = IniFile::Parse("[A]\nx=1\n[B]\ny=2");
+  IniFile ini = cut;
+  ini.SetInt(u"A", u"x", 3);
+  EXPECT_EQ(ini.Bytes(), "[A]\nx=3\n[B]\ny=2");
+  ini.SetInt(u"C", u"z", 1);
+  EXPECT_EQ(ini.Bytes(), "[A]\nx=3\n[B]\ny=2\n[C]\nz=1\n");
+  ini.MoveSectionToEnd(u"b");
+  EXPECT_EQ(ini.Bytes(), "[A]\nx=3\n[C]\nz=1\n[B]\ny=2");
+  EXPECT_EQ(ini.GetInt(u"C", u"z"), 1);
+
+  IniFile copy;
+  copy.CopySection(u"D", cut, u"B");
+  EXPECT_EQ(copy.Bytes(), "\xFF\xFE" + std::string("[\0D\0]\0\r\0\n\0y\0=\0002\0", 16));
+  ini.SetInt(u"B", u"y", 2);
+  EXPECT_EQ(ini.Bytes(), "[A]\nx=3\n[C]\nz=1\n[B]\ny=2\n");
+}
+
 using RegistryStore = Sandbox;
 
 TEST_F(RegistryStore, UserValuesHideShippedOnes) {
