@@ -14,5 +14,7 @@ bool ShowMessage(void* owner, std::u16string text, MessageKind kind = MessageKin
 
 // Shows the system's text for the code, followed by the path.
 void ShowFileProblem(void* owner, uint32_t code, std::u16string_view path);
+// The same for the last error, followed by its reason in words where it has one.
+void ShowLastFileProblem(void* owner, std::u16string_view path);
 
 }  // namespace ravelo

@@ -1,6 +1,7 @@
 #include "ui/set_list.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "platform/last_error.h"
 #include "platform/list_files.h"
@@ -20,8 +21,12 @@ constexpr std::pair<const char16_t*, const char16_t*> kDestinationKeys[] = {
     {u"bMailDelivery", u"0"}, {u"bViewResultPDF", u"0"},
 };
 
+// A set that the count promises and the file lacks is no set: it has no title, nor anything else.
 std::vector<std::u16string> SetSections(const IniFile& ini, int count_when_missing = 0) {
-  return CountedSections(ini, ini.GetInt(kGeneral, u"Count", count_when_missing));
+  std::vector<std::u16string> sections =
+      CountedSections(ini, ini.GetInt(kGeneral, u"Count", count_when_missing));
+  std::erase_if(sections, [&](const std::u16string& section) { return !ini.HasSection(section); });
+  return sections;
 }
 
 // The files that belong to one set each.
@@ -79,19 +84,32 @@ bool SetList::LoadSets() {
   };
   // Writing the file anew would give a cut line its line break, and the damage would be lost.
   const IniFile ini = damaged.empty() ? LoadWithDocumentInfoFiles(stored) : stored;
-  std::vector<std::unique_ptr<BatchSetData>> sets;
+  std::vector<Entry> sets;
   for (const std::u16string& section : SetSections(ini)) {
-    const auto refuse = [&](std::u16string_view key) {
+    Entry entry{.section = section};
+    const auto refuse = [&](std::u16string_view key, TextField field) {
+      entry.overlong.emplace_back(key, field);
+      const std::u16string title = ini.GetString(section, u"Title");
+      if (field == &BatchSetData::Title) {
+        problems.push_back(FormatText(
+            u"%s, set \"%s\": the title is longer than %d characters, so the set shows only its "
+            u"beginning",
+            {ini_, CutText(title, kMaxPath - 1), IntToWString(kMaxPath - 1)}));
+        return;
+      }
       problems.push_back(FormatText(
           u"%s, set \"%s\": the path %s is longer than %d characters, so the set goes without it",
-          {ini_, ini.GetString(section, u"Title"), key, IntToWString(kMaxPath - 1)}));
+          {ini_, title, key, IntToWString(kMaxPath - 1)}));
     };
-    BatchSetData set = ReadSet(ini, section, refuse);
-    set.Damaged = is_damaged(section);
-    sets.push_back(std::make_unique<BatchSetData>(set));
-    KeepFilesOf(set);
+    entry.as_read = ReadSet(ini, section, refuse);
+    entry.as_read.Damaged = is_damaged(section);
+    entry.set = std::make_unique<BatchSetData>(entry.as_read);
+    KeepFilesOf(entry.as_read);
+    sets.push_back(std::move(entry));
   }
   sets_ = std::move(sets);
+  is_list_changed_ = false;
+  stored_ = ini;
   problems_ = std::move(problems);
   show_compatible_warning_ = ini.GetInt(kGeneral, kWarningKey, 1) > 0;
   return true;
@@ -106,9 +124,11 @@ IniFile SetList::LoadWithDocumentInfoFiles(IniFile ini) {
   const Descriptor lock = LockFolder(GetFolder(ini_));
   ini = IniFile::Load(ini_);
   std::vector<std::u16string> created;
+  // The numbers below the last one given out are taken.
+  int number = 1;
   for (const std::u16string& section : SetSections(ini)) {
     if (!lacks_file(section)) continue;
-    std::u16string path = NewDocumentInfoPath();
+    std::u16string path = NewDocumentInfoPath(number);
     if (path.empty()) break;
     ini.SetString(section, kDocumentInfoKey, path);
     ini.SetBool(section, u"UseDocumentInfo", ini.GetBool(section, u"UseDocumentInfo"));
@@ -119,8 +139,8 @@ IniFile SetList::LoadWithDocumentInfoFiles(IniFile ini) {
   return IniFile::Load(ini_);
 }
 
-std::u16string SetList::NewDocumentInfoPath() {
-  for (int number = 1;; ++number) {
+std::u16string SetList::NewDocumentInfoPath(int& number) {
+  for (;; ++number) {
     std::u16string path = GetFolder(ini_) + u"Document" + IntToWString(number) + u".ini";
     if (path.size() >= kMaxPath) return {};
     if (GetPathKind(path) != PathKind::kNone) continue;
@@ -133,19 +153,49 @@ std::u16string SetList::NewDocumentInfoPath() {
   }
 }
 
+bool SetList::IsChanged(int index) const {
+  return !IsSameSet(*sets_[index].set, sets_[index].as_read);
+}
+
+void SetList::StoreSet(IniFile& ini, int index) const {
+  const Entry& entry = sets_[index];
+  const std::u16string section = ItemSection(index + 1);
+  // What a damaged set asks for cannot be told, so it stays as it is until the user takes it over.
+  if (entry.set->Damaged) {
+    if (entry.section != section) ini.CopySection(section, stored_, entry.section);
+    return;
+  }
+  WriteSet(ini, section, *entry.set);
+  for (const auto& [key, field] : entry.overlong) {
+    if (FieldText(*entry.set.*field) == FieldText(entry.as_read.*field)) {
+      ini.SetString(section, key, stored_.GetString(entry.section, key));
+    }
+  }
+}
+
 bool SetList::SaveSets() const {
+  const auto indexes = std::views::iota(0, count());
+  if (!is_list_changed_ &&
+      std::ranges::none_of(indexes, [&](int index) { return IsChanged(index); })) {
+    return true;
+  }
   if (!CheckWritable()) return false;
   const Descriptor lock = LockFolder(GetFolder(ini_));
   IniFile ini = IniFile::Load(ini_);
-  for (int index = 0; index < count(); ++index) {
-    WriteSet(ini, ItemSection(index + 1), *sets_[index]);
-  }
+  for (const int index : indexes) StoreSet(ini, index);
   ini.SetInt(kGeneral, u"Count", count());
+  // A set that reads as cut off does so only while it is the file's last.
+  for (const int index : indexes) {
+    const Entry& entry = sets_[index];
+    if (entry.set->Damaged && EqualsIgnoreCase(entry.section, stored_.LastSectionName())) {
+      ini.MoveSectionToEnd(ItemSection(index + 1));
+    }
+  }
   return ini.Save(ini_);
 }
 
 BatchSetData* SetList::GetSet(int index) const {
-  return sets_.empty() ? nullptr : sets_[std::clamp(index, 0, count() - 1)].get();
+  return sets_.empty() ? nullptr : sets_[std::clamp(index, 0, count() - 1)].set.get();
 }
 
 std::u16string SetList::GetSetTitle(int index) const {
@@ -153,22 +203,26 @@ std::u16string SetList::GetSetTitle(int index) const {
 }
 
 bool SetList::HasTitle(Text title) const {
-  return std::ranges::any_of(
-      sets_, [&](const auto& set) { return EqualsIgnoreCase(FieldText(set->Title), title); });
+  return std::ranges::any_of(sets_, [&](const Entry& entry) {
+    return EqualsIgnoreCase(FieldText(entry.set->Title), title);
+  });
 }
 
 void SetList::AddSet(Text title) {
-  auto set = std::make_unique<BatchSetData>(MakeSet(title, *sets_.front()));
-  CopyToField(set->DocumentInfoIni, NewDocumentInfoPath());
-  sets_.push_back(std::move(set));
+  auto set = std::make_unique<BatchSetData>(MakeSet(title, *sets_.front().set));
+  int number = 1;
+  CopyToField(set->DocumentInfoIni, NewDocumentInfoPath(number));
+  sets_.push_back({.set = std::move(set)});
+  is_list_changed_ = true;
 }
 
 void SetList::DeleteSet(int index) {
-  const std::unique_ptr<BatchSetData> deleted = std::move(sets_[index]);
+  const std::unique_ptr<BatchSetData> deleted = std::move(sets_[index].set);
   sets_.erase(sets_.begin() + index);
+  is_list_changed_ = true;
   for (const Text path :
        {FieldText(deleted->DocumentInfoIni), FieldText(deleted->WordSettingIni)}) {
-    if (std::ranges::none_of(sets_, [&](const auto& set) { return Names(*set, path); })) {
+    if (std::ranges::none_of(sets_, [&](const Entry& entry) { return Names(*entry.set, path); })) {
       RemoveSetFile(path);
     }
   }
@@ -202,7 +256,7 @@ bool SetList::RestoreDefaults() {
 
   for (const std::u16string& path : OwnFiles(old)) RemoveSetFile(path);
   // Sets that were added since the last save have files too.
-  for (const auto& set : sets_) RemoveSetFile(FieldText(set->DocumentInfoIni));
+  for (const Entry& entry : sets_) RemoveSetFile(FieldText(entry.set->DocumentInfoIni));
   for (const ListKind* list : kListKinds) {
     if (IsSameFile(DefaultListPath(*list), UserListPath(*list))) continue;
     Keep(UserListPath(*list), list->access);
@@ -215,7 +269,7 @@ void SetList::BackupSettings() {
   backup_.reset();
   if (!IsFile(ini_) || sets_.empty()) return;
   backup_.emplace().Keep(ini_, u"config_batch.ini");
-  for (const auto& set : sets_) KeepFilesOf(*set);
+  for (const Entry& entry : sets_) KeepFilesOf(*entry.set);
 }
 
 void SetList::KeepFilesOf(const BatchSetData& set) {

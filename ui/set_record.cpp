@@ -143,19 +143,21 @@ std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& 
 }
 
 BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
-                     const std::function<void(std::u16string_view key)>& on_too_long) {
-  const auto read_path = [&](std::span<char16_t> field, const char16_t* key) {
-    if (!CopyToField(field, ini.GetString(section, key))) {
-      std::ranges::fill(field, u'\0');
-      on_too_long(key);
+                     const std::function<void(std::u16string_view key, TextField)>& on_too_long) {
+  BatchSetData set{};
+  const auto read_path = [&](TextField field, const char16_t* key) {
+    if (!CopyToField(set.*field, ini.GetString(section, key))) {
+      std::ranges::fill(set.*field, u'\0');
+      on_too_long(key, field);
     }
   };
 
-  BatchSetData set{};
-  CopyToField(set.Title, ini.GetString(section, u"Title"));
+  if (!CopyToField(set.Title, ini.GetString(section, u"Title"))) {
+    on_too_long(u"Title", &BatchSetData::Title);
+  }
   set.PdfVersion = ini.GetInt(section, u"PDF VERSION");
   for (const ListKind* list : kListKinds) {
-    read_path(set.*list->path, list->path_key);
+    read_path(list->path, list->path_key);
     int32_t& item = set.*list->item = ini.GetInt(section, list->item_key);
     if (!list->keeps_lost_item && item > 0 && item > ItemCount(IniFile::Load(set.*list->path))) {
       item = 0;
@@ -166,7 +168,7 @@ BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
   for (const auto& [flag, key] : kPassFlags) set.*flag = ini.GetBool(section, key);
   set.OptimizeForWeb = !ini.GetBool(section, u"NotOptimizeForWebViewing");
   set.UseDocumentInfo = ini.GetBool(section, u"UseDocumentInfo");
-  read_path(set.DocumentInfoIni, u"DocumentInfoIni");
+  read_path(&BatchSetData::DocumentInfoIni, u"DocumentInfoIni");
   return set;
 }
 
@@ -194,6 +196,14 @@ void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set
   ini.SetBool(section, u"UseDocumentInfo", set.UseDocumentInfo);
   ini.SetString(section, u"DocumentInfoIni", FieldText(set.DocumentInfoIni));
   ini.SetString(section, u"WordSettingIni", FieldText(set.WordSettingIni));
+}
+
+bool IsSameSet(const BatchSetData& a, const BatchSetData& b) {
+  IniFile written;
+  WriteSet(written, u"a", a);
+  WriteSet(written, u"b", b);
+  return a.Damaged == b.Damaged && a.UseWordSetting == b.UseWordSetting &&
+         written.SectionLines(u"a") == written.SectionLines(u"b");
 }
 
 BatchSetData MakeSet(std::u16string_view title, const BatchSetData& model) {

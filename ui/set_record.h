@@ -71,13 +71,20 @@ std::vector<std::u16string> ItemTitles(const BatchSetData& set, const ListKind& 
 // can. Such a set was cut off, or its security choice is damaged, so a job must not use it.
 std::optional<std::u16string> FindDamage(const IniFile& ini, std::u16string_view section);
 
+// A text field of the record.
+using TextField = char16_t (BatchSetData::*)[kMaxPath];
+
 // An item number that its list does not reach is read as 0, but for the lists whose loss a job must
-// report. A path that does not fit its field is left empty and passed to `on_too_long`.
+// report. A value that does not fit its field is passed to `on_too_long`: a title keeps its
+// beginning, and a path is left empty.
 BatchSetData ReadSet(const IniFile& ini, std::u16string_view section,
-                     const std::function<void(std::u16string_view key)>& on_too_long);
+                     const std::function<void(std::u16string_view key, TextField)>& on_too_long);
 // Writes every key of the set, always in one order, after the lines of the section that it does
 // not know.
 void WriteSet(IniFile& ini, std::u16string_view section, const BatchSetData& set);
+
+// Whether the two would be written alike, and are alike damaged or not.
+bool IsSameSet(const BatchSetData& a, const BatchSetData& b);
 
 // A new set that shares the lists of `model`.
 BatchSetData MakeSet(std::u16string_view title, const BatchSetData& model);

@@ -41,6 +41,8 @@ enum : int {
   kStringConfirmDeleteSet = 98,  // The set's title.
   kStringDeleteSetCaption = 99,
   kStringVersionTip = 143,
+  kStringDamagedSet = 151,        // The set's title.
+  kStringChangeDamagedSet = 152,  // The set's title.
 };
 
 }  // namespace ravelo

@@ -34,7 +34,4 @@ Control MakeControl(const FilePath& kind, const Field& field, const Editing& edi
 Control MakeControl(const Members& kind, const Field& field, const Editing& edit);
 Control MakeControl(const CustomEntries& kind, const Field& field, const Editing& edit);
 
-// Drops line breaks from what is pasted into the box: no ini file can hold them.
-void KeepToOneLine(QLineEdit& box);
-
 }  // namespace ravelo::editors

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/list_files.h"
+#include "platform/qt/line_edit.h"
 #include "platform/qt/text.h"
 #include "platform/text.h"
 
@@ -109,8 +110,7 @@ std::optional<std::u16string> ListDialog::AskForTitle(const QString& caption, in
   question.setLabelText("&Name:");
   question.setTextValue(number != 0 ? ToQString(ItemTitle(file().ini, number)) : QString());
   auto& box = *question.findChild<QLineEdit*>();
-  box.setMaxLength(std::max<int>(kLongestTitle, box.text().size()));
-  KeepToOneLine(box);
+  KeepToOneLine(box, std::max<int>(kLongestTitle, static_cast<int>(box.text().size())));
   while (question.exec() == QDialog::Accepted) {
     const std::u16string title(Trim(question.textValue().toStdU16String()));
     const std::u16string complaint = items_.CheckTitle(number, title);

@@ -6,10 +6,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 #include "companions/editors/control.h"
 #include "platform/paths.h"
+#include "platform/qt/line_edit.h"
 #include "platform/qt/text.h"
 
 namespace ravelo::editors {
@@ -17,18 +17,9 @@ namespace {
 
 constexpr int kLongestFontName = 127;
 
-class OneLine : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& text, int& /*cursor*/) const override {
-    text.remove('\r').remove('\n');
-    return Acceptable;
-  }
-};
-
-Control TextControl(QLineEdit* box, const Field& field, const Editing& edit) {
-  KeepToOneLine(*box);
+// Without a `longest`, the box has no limit.
+Control TextControl(QLineEdit* box, const Field& field, const Editing& edit, int longest = -1) {
+  KeepToOneLine(*box, longest);
   QObject::connect(box, &QLineEdit::textChanged, box, [&field, edit](const QString& text) {
     edit([&](const Record& record) { record.Set(field.key, text.toStdU16String()); });
   });
@@ -50,12 +41,8 @@ QWidget* SideBySide(QLineEdit* box, QAbstractButton* button) {
 
 }  // namespace
 
-void KeepToOneLine(QLineEdit& box) { box.setValidator(new OneLine(&box)); }
-
 Control MakeControl(const Line& kind, const Field& field, const Editing& edit) {
-  auto* box = new QLineEdit;
-  box->setMaxLength(kind.longest);
-  return TextControl(box, field, edit);
+  return TextControl(new QLineEdit, field, edit, kind.longest);
 }
 
 // The box has no limit, which would cut a password unseen. The form refuses one that is too long.
@@ -80,8 +67,7 @@ Control MakeControl(const FontName&, const Field& field, const Editing& edit) {
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->addItems(QFontDatabase::families());
-  box->lineEdit()->setMaxLength(kLongestFontName);
-  return {box, TextControl(box->lineEdit(), field, edit).show};
+  return {box, TextControl(box->lineEdit(), field, edit, kLongestFontName).show};
 }
 
 Control MakeControl(const FilePath& kind, const Field& field, const Editing& edit) {

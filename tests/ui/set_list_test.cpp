@@ -42,6 +42,7 @@ TEST_F(SetListTest, LoadsAndSavesEveryKey) {
                   "NotOptimizeForWebViewing=1\nUseDocumentInfo=1\nWordSettingIni=/not/read") +
        SetSection(2, "Title=" + std::string(300, 'x')) + SetSection(3, "Title=Beyond"));
   for (int round = 0; round < 2; ++round) {
+    const std::string loaded = Read("user/Sets.ini");
     ASSERT_EQ(sets_.count(), 2);
     const BatchSetData& all = *sets_.GetSet(0);
     EXPECT_THAT((std::vector{all.PdfVersion, all.WatermarkSection, all.WatermarkOpacity,
@@ -52,13 +53,21 @@ TEST_F(SetListTest, LoadsAndSavesEveryKey) {
                 ::testing::Each(1));
     EXPECT_FALSE(all.OptimizeForWeb || all.WordSettingIni[0]);
     EXPECT_EQ(all.DocumentInfoIni, Wide("user/Document1.ini"));
-    EXPECT_TRUE(sets_.GetSet(1)->OptimizeForWeb);
+    EXPECT_EQ(sets_.GetSet(1)->OptimizeForWeb, round == 0);
     EXPECT_EQ(sets_.GetSetTitle(1), std::u16string(259, u'x'));
+    EXPECT_THAT(WideToUtf8(sets_.problems().at(0)),
+                HasSubstr("the title is longer than 259 characters, so the set shows only"));
+    // Without a change the file stays as it is; with one, every set is written whole.
+    ASSERT_TRUE(sets_.SaveSets());
+    EXPECT_EQ(Read("user/Sets.ini"), loaded);
+    sets_.GetSet(1)->OptimizeForWeb = 0;
     ASSERT_TRUE(sets_.SaveSets() && sets_.LoadSets());
   }
   EXPECT_EQ(Read("user/Document2.ini"), "\xFF\xFE");
-  EXPECT_THAT(Read("user/Sets.ini"), ::testing::AllOf(HasSubstr("; mine\n"), HasSubstr("Beyond"),
-                                                      HasSubstr("WordSettingIni=\n")));
+  EXPECT_THAT(Read("user/Sets.ini"),
+              ::testing::AllOf(HasSubstr("; mine\n"), HasSubstr("Beyond"),
+                               HasSubstr("\nTitle=" + std::string(300, 'x') + '\n'),
+                               HasSubstr("WordSettingIni=\n"), Not(HasSubstr("/not/read"))));
 }
 
 TEST_F(SetListTest, ExportsClampTheIndexAndTellTheSizeOfATitle) {
@@ -138,6 +147,60 @@ TEST_F(SetListTest, ASetThatWasCutOffOrDamagedIsMarkedAndTheFileLeftAlone) {
     }
     EXPECT_EQ(Read("user/Sets.ini"), file) << "no line break mends the cut";
   }
+}
+
+// A save that changes other sets, renumbers the damaged one or adds sets after it keeps it as it
+// was read, at the end of the file, so that it is still refused.
+TEST_F(SetListTest, ADamagedSetStaysAsItWasReadUntilItIsTakenOver) {
+  const std::string first = "[General]\nCount=3\n" + SetSection(1, "Title=Gone") +
+                            SetSection(2, "Title=Kept") + "[Control 3]\n";
+  const std::string cases[] = {first + "Title=Cut\nPDF VERSION=4\nWMINI=/w.in",
+                               first + "Title=Cut\nPDF VERSION=4\nWMINI=/w.ini\n",
+                               first + "Title=Cut\nSECURITYSECTION=1\n"};
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    Load(file);
+    const std::string loaded = Read("user/Sets.ini");
+    ASSERT_EQ(sets_.count(), 3);
+    ASSERT_TRUE(sets_.GetSet(2)->Damaged);
+    ASSERT_TRUE(sets_.SaveSets());
+    EXPECT_EQ(Read("user/Sets.ini"), loaded);
+
+    sets_.DeleteSet(0);
+    sets_.AddSet(u"Added");
+    sets_.GetSet(0)->Tagging = 1;
+    ASSERT_TRUE(sets_.SaveSets() && sets_.LoadSets());
+    ASSERT_EQ(sets_.count(), 3);
+    EXPECT_EQ(sets_.GetSetTitle(1), u"Cut");
+    EXPECT_TRUE(sets_.GetSet(1)->Damaged);
+    EXPECT_FALSE(sets_.GetSet(0)->Damaged || sets_.GetSet(2)->Damaged);
+    const std::string saved = Read("user/Sets.ini");
+    EXPECT_TRUE(saved.ends_with(file.substr(file.find("[Control 3]") + 11))) << saved;
+
+    // Taken over and given a choice of security, it is written whole and used.
+    sets_.GetSet(1)->Damaged = 0;
+    sets_.GetSet(1)->SecuritySection = 0;
+    ASSERT_TRUE(sets_.SaveSets() && sets_.LoadSets());
+    EXPECT_THAT(sets_.problems(), IsEmpty());
+  }
+}
+
+TEST_F(SetListTest, ACountAboveTheSectionsMakesUpNoSet) {
+  const std::string file = "[General]\nCount=4\n" +
+                           SetSection(1, "Title=One\nDocumentInfoIni=/d1") +
+                           SetSection(3, "Title=Three\nDocumentInfoIni=/d3");
+  Load(file);
+  ASSERT_EQ(sets_.count(), 2);
+  EXPECT_EQ(sets_.GetSetTitle(1), u"Three");
+  ASSERT_TRUE(sets_.SaveSets());
+  EXPECT_EQ(Read("user/Sets.ini"), file);
+  EXPECT_THAT(List("user"), Not(::testing::Contains(HasSubstr("Document"))));
+
+  sets_.GetSet(1)->Grayscale = 1;
+  ASSERT_TRUE(sets_.SaveSets() && sets_.LoadSets());
+  EXPECT_EQ(sets_.count(), 2);
+  EXPECT_THAT(Read("user/Sets.ini"),
+              ::testing::AllOf(HasSubstr("Count=2\n"), Not(HasSubstr("[Control 4]"))));
 }
 
 // As they stand in the shipped file, after Restore defaults and in the tests.

@@ -119,7 +119,7 @@ void CDestFileDlg::OnOK() {
       .delete_sources = IsChecked(kDeleteSourcesBox)};
   if (settings.naming_mode == kNamingSaveFolder && !CheckSaveFolder(settings.save_folder)) return;
   if (destination_.Save(settings)) return accept();
-  ShowFileProblem(this, GetLastError(), destination_.ini());
+  ShowLastFileProblem(this, destination_.ini());
 }
 
 }  // namespace ravelo

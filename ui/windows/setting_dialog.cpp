@@ -52,7 +52,7 @@ void CSettingDlg::OnOK() {
   if (sets_.SaveSets()) {
     accept();
   } else {
-    ShowFileProblem(this, GetLastError(), sets_.ini());
+    ShowLastFileProblem(this, sets_.ini());
   }
 }
 

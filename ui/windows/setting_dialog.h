@@ -83,7 +83,13 @@ class CSettingDlg : public MainDialog {
   void InitOpacity();
   void HideAbsentFeatures();
   void ShowSet();
+  // The title as the list shows it: a damaged set is not in use.
+  QString ListLine(int index) const;
+  // True when the selected set may be changed: a damaged one only when the user agrees, and then
+  // it is saved whole. When not, the controls show the set again.
+  bool MayChangeSet();
   void RefreshItemChoice(const ItemChoice& choice);
+  bool SetOpacity(int opacity);
   void ShowOpacity(int opacity);
   void EnableOptions();
   void OnItemChosen(const ItemChoice& choice);

@@ -8,9 +8,12 @@
 #include <algorithm>
 
 #include "environment/installation.h"
+#include "environment/resource_modules.h"
+#include "platform/qt/line_edit.h"
 #include "platform/qt/text.h"
 #include "platform/text.h"
 #include "ravelo/pellix.h"
+#include "ui/messages.h"
 #include "ui/pdf_versions.h"
 #include "ui/settings_editors.h"
 #include "ui/strings.h"
@@ -54,6 +57,7 @@ void CSettingDlg::InitOptions() {
   }
   for (const auto& box : kFlagBoxes) {
     OnClick(box.first, [this, box] {
+      if (!MayChangeSet()) return;
       SelectedSet().*box.second = IsChecked(box.first);
       EnableOptions();
     });
@@ -81,16 +85,16 @@ void CSettingDlg::InitOpacity() {
   auto* edit = Item<QLineEdit>(kOpacityEdit);
   auto* slider = Item<QSlider>(kOpacitySlider);
   auto* spin = Item<QSpinBox>(kOpacitySpin);
-  edit->setMaxLength(kOpacityDigits);
+  KeepToOneLine(*edit, kOpacityDigits);
   slider->setRange(0, kFullOpacity);
   spin->setRange(0, kFullOpacity);
 
-  connect(slider, &QSlider::valueChanged, this, &CSettingDlg::ShowOpacity);
-  connect(spin, &QSpinBox::valueChanged, this, &CSettingDlg::ShowOpacity);
+  connect(slider, &QSlider::valueChanged, this, &CSettingDlg::SetOpacity);
+  connect(spin, &QSpinBox::valueChanged, this, &CSettingDlg::SetOpacity);
   connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
     const int typed = ParseInt(text.toStdU16String());
     const int cursor = edit->cursorPosition();
-    ShowOpacity(typed);
+    if (!SetOpacity(typed)) return;
     // Text that is in range stays as it is typed, be it empty.
     if (typed != SelectedSet().WatermarkOpacity) return;
     edit->setText(text);
@@ -121,6 +125,20 @@ void CSettingDlg::ShowSet() {
   EnableOptions();
 }
 
+bool CSettingDlg::MayChangeSet() {
+  BatchSetData& set = SelectedSet();
+  if (!set.Damaged) return true;
+  const std::u16string question =
+      FormatText(LoadResString(kStringChangeDamagedSet), {sets_.GetSetTitle(selected_)});
+  if (!ShowMessage(this, question, MessageKind::kOkOrCancel)) {
+    ShowSet();
+    return false;
+  }
+  set.Damaged = 0;
+  Item<CTipListBox>(kSetList)->item(selected_)->setText(ListLine(selected_));
+  return true;
+}
+
 void CSettingDlg::RefreshItemChoice(const ItemChoice& choice) {
   auto* drop_list = Item<CDropListEx>(choice.drop_list);
   drop_list->clear();
@@ -133,12 +151,23 @@ void CSettingDlg::RefreshItemChoice(const ItemChoice& choice) {
   drop_list->setCurrentIndex(drop_list->findData(SelectedSet().*choice.list.item));
 }
 
+bool CSettingDlg::SetOpacity(int opacity) {
+  if (!MayChangeSet()) return false;
+  SelectedSet().WatermarkOpacity = std::clamp(opacity, 0, kFullOpacity);
+  ShowOpacity(SelectedSet().WatermarkOpacity);
+  return true;
+}
+
+// Showing a set changes nothing in it, so that a set that is not edited is saved as it was read.
 void CSettingDlg::ShowOpacity(int opacity) {
   opacity = std::clamp(opacity, 0, kFullOpacity);
-  SelectedSet().WatermarkOpacity = opacity;
+  auto* slider = Item<QSlider>(kOpacitySlider);
+  auto* spin = Item<QSpinBox>(kOpacitySpin);
+  const QSignalBlocker quiet_slider(slider);
+  const QSignalBlocker quiet_spin(spin);
   Item<QLineEdit>(kOpacityEdit)->setText(QString::number(opacity));
-  Item<QSlider>(kOpacitySlider)->setValue(opacity);
-  Item<QSpinBox>(kOpacitySpin)->setValue(opacity);
+  slider->setValue(opacity);
+  spin->setValue(opacity);
 }
 
 void CSettingDlg::EnableOptions() {
@@ -156,6 +185,7 @@ void CSettingDlg::EnableOptions() {
 }
 
 void CSettingDlg::OnItemChosen(const ItemChoice& choice) {
+  if (!MayChangeSet()) return;
   BatchSetData& set = SelectedSet();
   const int item = Item<CDropListEx>(choice.drop_list)->currentData().toInt();
   const int former = std::exchange(set.*choice.list.item, item);
@@ -168,12 +198,13 @@ void CSettingDlg::OnItemChosen(const ItemChoice& choice) {
 }
 
 bool CSettingDlg::EditSection(const ItemChoice& choice) {
-  if (!EditList(sets_, SelectedSet(), choice.list, this)) return false;
+  if (!MayChangeSet() || !EditList(sets_, SelectedSet(), choice.list, this)) return false;
   ShowSet();
   return true;
 }
 
 void CSettingDlg::OnVersionChosen(int index) {
+  if (!MayChangeSet()) return;
   SelectedSet().PdfVersion = PdfVersionFromIndex(index);
   EnableOptions();
   if (SelectedSet().PdfVersion < kPdf16 || !sets_.show_compatible_warning()) return;

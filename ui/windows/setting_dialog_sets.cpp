@@ -7,6 +7,7 @@
 
 #include "environment/resource_modules.h"
 #include "platform/last_error.h"
+#include "platform/qt/line_edit.h"
 #include "platform/qt/text.h"
 #include "platform/text.h"
 #include "ui/messages.h"
@@ -36,7 +37,6 @@ void CSettingDlg::InitSetList() {
 
   auto* edit = Item<QLineEdit>(kRenameEdit);
   edit->setParent(list->viewport());
-  edit->setMaxLength(kLongestSetName);
   edit->hide();
   edit->installEventFilter(this);
 
@@ -53,19 +53,23 @@ void CSettingDlg::RefreshSetList() {
 
   const QSignalBlocker quiet(list);
   list->clear();
-  for (int index = 0; index < sets_.count(); ++index) {
-    list->addItem(ToQString(sets_.GetSetTitle(index)));
-  }
+  for (int index = 0; index < sets_.count(); ++index) list->addItem(ListLine(index));
   Enable({kDeleteButton}, sets_.count() > 1);
   if (!HasSelection()) return DisableSetControls();
   list->setCurrentRow(selected_);
   ShowSet();
 }
 
+QString CSettingDlg::ListLine(int index) const {
+  const std::u16string title = sets_.GetSetTitle(index);
+  return ToQString(
+      sets_.GetSet(index)->Damaged ? FormatText(LoadResString(kStringDamagedSet), {title}) : title);
+}
+
 void CSettingDlg::DisableSetControls() { Enable({kSetControls, kOkButton}, false); }
 
 void CSettingDlg::BeginRename() {
-  if (!HasSelection() || renaming_) return;
+  if (!HasSelection() || renaming_ || !MayChangeSet()) return;
   auto* list = Item<CTipListBox>(kSetList);
   list->scrollToItem(list->item(selected_));
   list->horizontalScrollBar()->setValue(0);
@@ -73,7 +77,9 @@ void CSettingDlg::BeginRename() {
 
   auto* edit = Item<QLineEdit>(kRenameEdit);
   edit->setGeometry(0, line.top(), list->viewport()->width(), line.height());
-  edit->setText(list->item(selected_)->text());
+  KeepToOneLine(*edit,
+                std::max(kLongestSetName, static_cast<int>(sets_.GetSetTitle(selected_).size())));
+  edit->setText(ToQString(sets_.GetSetTitle(selected_)));
   edit->show();
   edit->setFocus();
   edit->selectAll();
@@ -89,7 +95,7 @@ void CSettingDlg::EndRename() {
 
   QListWidgetItem* line = list->item(selected_);
   const QString name = edit->text().trimmed();
-  if (name == line->text().left(kLongestSetName).trimmed()) return;
+  if (name == ToQString(Trim(sets_.GetSetTitle(selected_)))) return;
   if (name.isEmpty() || sets_.HasTitle(name.toStdU16String())) {
     // The focus is on its way elsewhere, and can be had back only when it has arrived.
     const auto try_again = [this, list, row = selected_] {
@@ -99,8 +105,8 @@ void CSettingDlg::EndRename() {
     QMetaObject::invokeMethod(this, try_again, Qt::QueuedConnection);
     return;
   }
-  line->setText(name);
   CopyToField(SelectedSet().Title, name.toStdU16String());
+  line->setText(ListLine(selected_));
 }
 
 bool CSettingDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -147,7 +153,7 @@ void CSettingDlg::OnDeleteSet() {
 void CSettingDlg::OnRestoreDefaults() {
   if (!Confirm(this, kStringRestoreCaption, LoadResString(kStringConfirmRestore))) return;
   if (!sets_.RestoreDefaults() || !sets_.LoadSets()) {
-    ShowFileProblem(this, GetLastError(), sets_.ini());
+    ShowLastFileProblem(this, sets_.ini());
     return;
   }
   selected_ = 0;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "environment/resource_modules.h"
+#include "platform/qt/line_edit.h"
 #include "platform/text.h"
 #include "ui/messages.h"
 #include "ui/strings.h"
@@ -23,7 +24,7 @@ CNewSettingDlg::CNewSettingDlg(const SetList& sets, QWidget* parent)
 
 void CNewSettingDlg::OnInitDialog() {
   auto* edit = Item<QLineEdit>(kNameEdit);
-  edit->setMaxLength(kLongestSetName);
+  KeepToOneLine(*edit, kLongestSetName);
   edit->setFocus();
   Enable({kOkButton}, false);
   connect(edit, &QLineEdit::textChanged, this,
