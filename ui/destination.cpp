@@ -102,17 +102,8 @@ bool Destination::Save(DestSettings settings) {
   return true;
 }
 
-bool Destination::DropUnusableMode(const Deliveries& deliveries) {
-  if (deliveries.Allow(settings_.naming_mode)) return false;
-  settings_.naming_mode = kNamingAsk;
-  return true;
-}
-
 std::u16string Destination::BuildNamingString() {
   if (!summarized_) Load();
-  if (settings_.naming_mode >= kNamingDms && DropUnusableMode(Deliveries::Probe())) {
-    settings_.file_exist_rule = FileExistRule::kAskAgain;
-  }
   std::u16string summary = ModeSummary(settings_);
   summarized_ = !summary.empty();
   if (settings_.mail_delivery) summary += LoadResString(kStringSummaryAlsoMail);

@@ -18,7 +18,8 @@ struct DestSettings {
   bool delete_sources = false;
 };
 
-// The sibling modules that the naming modes kNamingDms and kNamingSheafline need.
+// The sibling modules that the naming modes kNamingDms and kNamingSheafline hand results to. The
+// dialog offers a mode only with its module; without one, results stay in the temporary folder.
 struct Deliveries {
   bool dms;
   bool sheafline;
@@ -37,9 +38,6 @@ class Destination {
   const std::u16string& ini() const { return ini_; }
   void* owner() const { return owner_; }
   const DestSettings& settings() const { return settings_; }
-
-  // Falls back to asking when the stored mode cannot be delivered; true when it did.
-  bool DropUnusableMode(const Deliveries& deliveries);
 
   // Stores the settings and adopts them. Failure sets the last error and changes nothing.
   bool Save(DestSettings settings);

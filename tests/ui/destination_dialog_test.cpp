@@ -77,16 +77,30 @@ TEST_F(DestinationDialogTest, MailModeBorrowsTheMailBoxAndCancelChangesNothing) 
   EXPECT_EQ(Snapshot("settings"), before);
 }
 
-TEST_F(DestinationDialogTest, OffersOnlyTheDeliveriesThatAreThere) {
+// A job honours a stored mode whose module is missing, so the dialog shows and keeps it.
+TEST_F(DestinationDialogTest, OffersTheDeliveriesThatAreThereAndKeepsTheStoredOne) {
   const DestinationHandle destination("NamingMode=4");
+  WhenShown([&] {
+    EXPECT_EQ(Chosen(kMode), "In document management");
+    EXPECT_EQ(Item<QComboBox>(kMode).findText("In the desktop document manager"), -1);
+    Click(kOk);
+  });
+  EXPECT_TRUE(EditNamingMode(destination));
+  EXPECT_TRUE(IsSaveResultToDMS(destination));
+  EXPECT_THAT(Read("settings/Destination.ini"), HasSubstr("NamingMode=4"));
+
   Write("sheafline", "");
   WhenShown([&] {
-    EXPECT_EQ(Chosen(kMode), "Ask each time");
     Choose(kMode, "In the desktop document manager");
     Click(kOk);
   });
   EditNamingMode(destination);
   EXPECT_TRUE(IsSendResultToSheafline(destination));
+  WhenShown([&] {
+    EXPECT_EQ(Item<QComboBox>(kMode).findText("In document management"), -1);
+    Click(kCancel);
+  });
+  EditNamingMode(destination);
 
   Write("dms", "");
   WhenShown([&] {

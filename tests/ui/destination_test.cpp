@@ -108,7 +108,7 @@ TEST_F(DestinationTest, SummarizesTheSettings) {
        "delete the sources"},
       {"NamingMode=1\nFileExistRule=7\nbViewResultPDF=-1",
        "Save beside the source; if the file exists, overwrite it"},
-      {"NamingMode=4\nFileExistRule=1", "Ask where to save; if the file exists, ask"},
+      {"NamingMode=4\nFileExistRule=1", "In document management; if the file exists, overwrite it"},
   };
   for (const auto& [settings, summary] : cases) {
     char16_t buffer[200];

@@ -50,12 +50,15 @@ CDestFileDlg::CDestFileDlg(DestDlg& handle, const Deliveries& deliveries, Module
       deliveries_(deliveries) {}
 
 void CDestFileDlg::OnInitDialog() {
-  destination_.DropUnusableMode(deliveries_);
   const DestSettings& settings = destination_.settings();
 
+  // Jobs deliver to the temporary folder in a mode whose module is missing, so a stored mode stays
+  // as it is until the user picks another.
   auto* modes = Item<CDropListEx>(kModeChoice);
   for (const auto& [mode, name] : kModeNames) {
-    if (deliveries_.Allow(mode)) modes->addItem(ResString(name), mode);
+    if (deliveries_.Allow(mode) || mode == settings.naming_mode) {
+      modes->addItem(ResString(name), mode);
+    }
   }
   modes->setCurrentIndex(std::max(modes->findData(settings.naming_mode), 0));
   connect(modes, &QComboBox::activated, this, &CDestFileDlg::OnModeChosen);
