@@ -31,6 +31,10 @@ bool HasItem(const IniFile& list, int number) {
   return (count > 0 || number <= count) && !ItemTitle(list, number).empty();
 }
 
+bool IsCutOffItem(const IniFile& list, int number) {
+  return !list.EndsWithLineBreak() && EqualsIgnoreCase(list.LastSectionName(), ItemSection(number));
+}
+
 std::vector<std::u16string> SplitUniqueList(std::u16string_view text) {
   std::vector<std::u16string> pieces;
   while (!text.empty()) {

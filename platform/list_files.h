@@ -25,6 +25,11 @@ std::vector<std::u16string> CountedSections(const IniFile& list, int count);
 // Whether the item can be used. It may stand beyond a positive count.
 bool HasItem(const IniFile& list, int number);
 
+// Every line that an editor writes ends with a line break; a file that was cut off while it was
+// written usually does not. Only the last section can have lost keys or a part of a value so, and
+// what such an item asks for cannot be told.
+bool IsCutOffItem(const IniFile& list, int number);
+
 // The pieces between commas, untrimmed, without empty and repeated ones.
 std::vector<std::u16string> SplitUniqueList(std::u16string_view text);
 

@@ -34,7 +34,7 @@ inline constexpr ListKind kWatermarkList = {
     u"WMSECTION",
     u"WatermarkControls.ini",
     u"watermark_batch.ini",
-    "PopWaterMarkUIW",
+    "PickWaterMarkItemW",
     FileAccess::kUsual,
     true,
 };
@@ -42,12 +42,11 @@ inline constexpr ListKind kWatermarkList = {
 inline constexpr ListKind kSecurityList = {
     &BatchSetData::SecurityIni, &BatchSetData::SecuritySection, u"SECURITYINI",
     u"SECURITYSECTION",         u"SecurityControls.ini",        u"security_batch.ini",
-    "PopSecurityUIW",           FileAccess::kOwnerOnly,         true,
+    "PickSecurityItemW",        FileAccess::kOwnerOnly,         true,
 };
 inline constexpr ListKind kFontList = {
-    &BatchSetData::FontIni,   &BatchSetData::FontSection, u"FONTINI",
-    u"FONTSECTION",           u"FontEmbed.ini",           u"font_batch.ini",
-    "PopFontEmbedSettingUIW",
+    &BatchSetData::FontIni, &BatchSetData::FontSection, u"FONTINI",           u"FONTSECTION",
+    u"FontEmbed.ini",       u"font_batch.ini",          "PickFontEmbedItemW",
 };
 inline constexpr ListKind kCompressionList = {
     &BatchSetData::CompressionIni,
@@ -56,7 +55,7 @@ inline constexpr ListKind kCompressionList = {
     u"COMPRESSIONSECTION",
     u"Compression.ini",
     u"compress_batch.ini",
-    "PopCompressionSettingUIW",
+    "PickCompressionItemW",
 };
 
 inline constexpr std::array kListKinds = {&kWatermarkList, &kSecurityList, &kFontList,

@@ -10,8 +10,6 @@
 namespace ravelo {
 namespace {
 
-constexpr char16_t kSelectionKey[] = u"CurrentSelection";
-
 std::u16string SettingsUiPath() { return LocateModule(u"riruvidov.so"); }
 
 Module LoadSettingsUi() { return Module::Load(SettingsUiPath()); }
@@ -37,7 +35,7 @@ bool IsSettingsUiPresent() { return static_cast<bool>(LoadSettingsUi()); }
 
 bool EditList(const SetList& sets, BatchSetData& set, const ListKind& list, void* owner) {
   const Module editors = LoadSettingsUiOrComplain(owner);
-  auto* edit = editors.Find<ListEditorProc>(list.editor);
+  auto* edit = editors.Find<ListItemEditorProc>(list.editor);
   if (!edit) return false;
 
   // A set that was written by hand may name no list yet.
@@ -45,12 +43,12 @@ bool EditList(const SetList& sets, BatchSetData& set, const ListKind& list, void
   if (path.empty()) path = sets.UserListPath(list);
   if (path.size() >= kMaxPath) return false;
 
-  IniFile file = IniFile::Load(path);
-  file.SetInt(u"General", kSelectionKey, set.*list.item);
-  if (CanReplace(path)) file.Save(path, list.access);
-  if (edit(path.c_str(), sets.DefaultListPath(list).c_str()) == 0) return false;
+  // The item goes to the editor and back without the file, which only a change of the user's
+  // writes: a list that was cut off stays so, and is refused as such.
+  int32_t item = set.*list.item;
+  if (edit(path.c_str(), sets.DefaultListPath(list).c_str(), &item) == 0) return false;
   CopyToField(set.*list.path, path);
-  set.*list.item = IniFile::Load(path).GetInt(u"General", kSelectionKey);
+  set.*list.item = item;
   return true;
 }
 

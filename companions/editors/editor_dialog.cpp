@@ -20,7 +20,10 @@ std::optional<EditedFile> EditedFile::Open(Text path) {
   }
   const auto bytes = GetPathKind(path) == PathKind::kNone ? std::string() : ReadFile(path);
   if (!bytes) return std::nullopt;
-  return EditedFile{AbsolutePath(path), IniFile::Parse(*bytes)};
+  IniFile ini = IniFile::Parse(*bytes);
+  // OK makes a missing file, as an empty one.
+  std::string read = bytes->empty() ? std::string() : ini.Bytes();
+  return EditedFile{AbsolutePath(path), std::move(ini), {}, std::move(read)};
 }
 
 bool EditedFile::Save(FileAccess access) const {
@@ -71,7 +74,7 @@ void EditorDialog::accept() {
   if (const std::optional<Problem> problem = Finish()) {
     view_->GoTo(problem->key);
     Tell(problem->text);
-  } else if (file_.Save(form_.access)) {
+  } else if (IsUnchanged() || file_.Save(form_.access)) {
     QDialog::accept();
   } else {
     ReportFailure(form_, u"save", file_.path, this);

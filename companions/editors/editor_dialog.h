@@ -23,6 +23,7 @@ struct EditedFile {
   std::u16string path;
   IniFile ini;
   std::u16string defaults_path;
+  std::string read;  // What saving `ini` as it was read would write; empty for a missing file.
 };
 
 // Tells the user that the file could not be opened or saved, and the last error's reason.
@@ -42,11 +43,15 @@ class EditorDialog : public QDialog {
   // Readies the file for saving, or shows the record that has a problem and returns that.
   virtual std::optional<Problem> Finish() = 0;
 
+  // Whether the file is still as it was read.
+  bool IsUnchanged() const { return file_.ini.Bytes() == file_.read; }
+
   void Tell(const std::u16string& text);
   // Whether the user agrees.
   bool Ask(const std::u16string& question);
 
   EditedFile& file() { return file_; }
+  const EditedFile& file() const { return file_; }
   FormView& view() { return *view_; }
 
  private:

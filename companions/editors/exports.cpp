@@ -11,6 +11,10 @@ RAVELO_API PopFontEmbedSettingUIWProc PopFontEmbedSettingUIW;
 RAVELO_API PopCompressionSettingUIWProc PopCompressionSettingUIW;
 RAVELO_API PopSecurityUIWProc PopSecurityUIW;
 RAVELO_API PopWaterMarkUIWProc PopWaterMarkUIW;
+RAVELO_API PickFontEmbedItemWProc PickFontEmbedItemW;
+RAVELO_API PickCompressionItemWProc PickCompressionItemW;
+RAVELO_API PickSecurityItemWProc PickSecurityItemW;
+RAVELO_API PickWaterMarkItemWProc PickWaterMarkItemW;
 RAVELO_API PopDocumentSettingsUIWProc PopDocumentSettingsUIW;
 RAVELO_API PopWordSettingUIWProc PopWordSettingUIW;
 RAVELO_API IsSelectedSecurityItemValidWProc IsSelectedSecurityItemValidW;
@@ -31,10 +35,12 @@ bool Edit(const Form& form, Text path, const std::function<int(EditedFile)>& run
   return saved;
 }
 
-bool EditList(const ListForm& form, const char16_t* path, const char16_t* defaults_path) {
+// Without `item`, the list's "CurrentSelection" says what to show first, and gets the pick.
+bool EditList(const ListForm& form, const char16_t* path, const char16_t* defaults_path,
+              int32_t* item = nullptr) {
   return Edit(form.item, TextOrEmpty(path), [&](EditedFile file) {
     file.defaults_path = TextOrEmpty(defaults_path);
-    return ListDialog(form, std::move(file)).exec();
+    return ListDialog(form, std::move(file), item).exec();
   });
 }
 
@@ -45,7 +51,8 @@ bool EditRecord(const Form& form, const char16_t* path) {
 
 bool IsUsable(const ListForm& form, const char16_t* path, int number) {
   IniFile list = IniFile::Load(TextOrEmpty(path));
-  return HasItem(list, number) && !FindProblem(form.item, Record(list, ItemSection(number)));
+  return HasItem(list, number) && !IsCutOffItem(list, number) &&
+         !FindProblem(form.item, Record(list, ItemSection(number)));
 }
 
 }  // namespace
@@ -67,6 +74,22 @@ int PopSecurityUIW(const char16_t* list, const char16_t* defaultList) {
 
 int PopWaterMarkUIW(const char16_t* list, const char16_t* defaultList) {
   return editors::EditList(editors::kWatermarkList, list, defaultList);
+}
+
+int PickFontEmbedItemW(const char16_t* list, const char16_t* defaultList, int32_t* item) {
+  return editors::EditList(editors::kFontList, list, defaultList, item);
+}
+
+int PickCompressionItemW(const char16_t* list, const char16_t* defaultList, int32_t* item) {
+  return editors::EditList(editors::kCompressionList, list, defaultList, item);
+}
+
+int PickSecurityItemW(const char16_t* list, const char16_t* defaultList, int32_t* item) {
+  return editors::EditList(editors::kSecurityList, list, defaultList, item);
+}
+
+int PickWaterMarkItemW(const char16_t* list, const char16_t* defaultList, int32_t* item) {
+  return editors::EditList(editors::kWatermarkList, list, defaultList, item);
 }
 
 int PopDocumentSettingsUIW(const char16_t* file) {

@@ -22,24 +22,31 @@ constexpr int kLongestTitle = 64;
 
 enum Side { kAdvice, kForm };
 
-void AddLine(QListWidget& list, const Item& item) {
+void AddLine(QListWidget& list, const Item& item, bool is_cut_off = false) {
   auto* line = new QListWidgetItem(ToQString(item.title), &list);
   line->setData(Qt::UserRole, item.number);
+  if (is_cut_off) line->setText(line->text() + " (cut off)");
 }
 
 int NumberOf(const QListWidgetItem* line) { return line ? line->data(Qt::UserRole).toInt() : 0; }
 
 }  // namespace
 
-ListDialog::ListDialog(const ListForm& form, EditedFile edited)
+ListDialog::ListDialog(const ListForm& form, EditedFile edited, int32_t* pick)
     : EditorDialog(form.item, std::move(edited)),
       form_(form),
+      pick_(pick),
       original_(file().ini),
       defaults_(IniFile::Load(file().defaults_path)),
       items_(file().ini, form) {
   LayOut(MakeBody());
-  FillList(Record(file().ini).GetInt(kSelection));
+  FillList(pick ? *pick : Record(file().ini).GetInt(kSelection));
   list_->setFocus();
+}
+
+bool ListDialog::IsUntouched(int number) const {
+  const std::u16string section = ItemSection(number);
+  return file().ini.SectionLines(section) == original_.SectionLines(section);
 }
 
 QWidget* ListDialog::MakeBody() {
@@ -88,7 +95,7 @@ void ListDialog::FillList(int pick) {
     if (!form_.no_item.empty()) AddLine(*list_, {0, u'(' + std::u16string(form_.no_item) + u')'});
     list_->setCurrentRow(0);
     for (const Item& item : ListItems(file().ini)) {
-      AddLine(*list_, item);
+      AddLine(*list_, item, IsCutOffItem(original_, item.number) && IsUntouched(item.number));
       if (item.number == pick || !list_->currentItem()) list_->setCurrentRow(list_->count() - 1);
     }
   }
@@ -152,13 +159,22 @@ void ListDialog::RestoreDefaults() {
 std::optional<Problem> ListDialog::Finish() {
   // A faulty item that the user neither touched nor picked is not the user's business now.
   for (const Item& item : ListItems(file().ini)) {
-    const std::u16string section = ItemSection(item.number);
-    const bool untouched = file().ini.SectionLines(section) == original_.SectionLines(section);
+    const bool untouched = IsUntouched(item.number);
     if (untouched && item.number != Picked()) continue;
+    if (untouched && IsCutOffItem(original_, item.number)) {
+      FillList(item.number);
+      return Problem{form_.item.pages.front().fields.front().key,
+                     u"The file was cut off within this item, so what it holds may not be what "
+                     u"was saved. Check every setting and change one, or pick another item."};
+    }
     if (auto problem = FindProblem(form_.item, items_.RecordOf(item.number))) {
       FillList(item.number);
       return problem;
     }
+  }
+  if (pick_) {
+    *pick_ = Picked();
+    if (IsUnchanged()) return std::nullopt;
   }
   Record(file().ini).SetNumber(kSelection, Picked());
   return std::nullopt;

@@ -13,9 +13,12 @@ class QStackedWidget;
 namespace ravelo::editors {
 
 // The editor of a list file: the items on the left, and the form of the picked one on the right.
+// An item that the file was cut off in is shown so, and can be picked only once it was changed.
 class ListDialog : public EditorDialog {
  public:
-  ListDialog(const ListForm& form, EditedFile edited);
+  // With `pick`, that item is shown first, and the picked one goes back there on OK; without, the
+  // list's "CurrentSelection" holds both.
+  ListDialog(const ListForm& form, EditedFile edited, int32_t* pick = nullptr);
 
  private:
   std::optional<Problem> Finish() override;
@@ -32,7 +35,11 @@ class ListDialog : public EditorDialog {
   void DeleteItem();
   void RestoreDefaults();
 
+  // Whether the item's lines are as the file was read.
+  bool IsUntouched(int number) const;
+
   const ListForm& form_;
+  int32_t* pick_;
   const IniFile original_;
   const IniFile defaults_;
   ItemList items_;

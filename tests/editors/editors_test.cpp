@@ -63,6 +63,12 @@ class EditorsWithoutDisplay : public Sandbox {
                                                        Wide("defaults.ini").c_str());
   }
 
+  // The editor as the setting-set dialog opens it, with the item to show first.
+  int Pick(std::string_view editor, int32_t& item) const {
+    return module_.Find<ListItemEditorProc>(editor.data())(Wide("edited.ini").c_str(),
+                                                           Wide("defaults.ini").c_str(), &item);
+  }
+
   bool IsValid(int item) const {
     return module_.Find<IsSelectedSecurityItemValidWProc>("IsSelectedSecurityItemValidW")(
         Wide("edited.ini").c_str(), item);
@@ -96,9 +102,12 @@ TEST_F(EditorsWithoutDisplay, ASecurityItemIsValidWhenItProtectsAsItSays) {
       {"OpenPassword=a\nEncryptionLevel=512", false},
   };
   for (const auto& [keys, valid] : cases) {
-    Write("edited.ini", "[General]\nCount=1\n[Control 1]\nTitle=t\n" + keys);
+    Write("edited.ini", "[General]\nCount=1\n[Control 1]\nTitle=t\n" + keys + '\n');
     EXPECT_EQ(IsValid(1), valid) << keys;
   }
+  // As the job does, a password that may have lost its end.
+  Write("edited.ini", "[General]\nCount=1\n[Control 1]\nTitle=t\nOpenPassword=sec");
+  EXPECT_FALSE(IsValid(1));
   EXPECT_TRUE(IsValid(0));
   EXPECT_FALSE(IsValid(2));
 }
@@ -184,6 +193,35 @@ TEST_F(Editors, LookingChangesNothingAndCancelWritesNothing) {
       Edit(kWatermarks, {Type("Text", "x"), Click("Delete"), Acknowledge("Copy"), Click("Cancel")}),
       0);
   EXPECT_EQ(Read("edited.ini"), kStamps);
+}
+
+// A password that a cut shortened is not taken for what the user saved: the item says so, and the
+// file stays cut until the user changes the item.
+TEST_F(Editors, ThePickComesBackWithoutTheFileAndACutItemIsShownSo) {
+  const std::string cut =
+      "[General]\nCount=2\nCurrentSelection=1\n[Control 1]\nTitle=Plain\nOpenPassword=p\n"
+      "EncryptionLevel=2560\n[Control 2]\nTitle=Board\nEncryptionLevel=2560\nOpenPassword=sec";
+  Write("edited.ini", cut);
+  int32_t item = 2;
+  const auto pick = [&](const Script& script) {
+    int result = -1;
+    Follow(script, [&] { result = Pick("PickSecurityItemW", item); });
+    return result;
+  };
+  EXPECT_EQ(pick({See(kItems, "(No security)|Plain|Board (cut off)"), Click("Cancel")}), 0);
+  EXPECT_EQ(pick({Choose(kItems, "Plain"), Click("OK")}), 1);
+  EXPECT_EQ(item, 1);
+  EXPECT_EQ(Read("edited.ini"), cut);
+
+  item = 2;
+  EXPECT_EQ(pick({See("To open", "..."), Click("OK"), Acknowledge("cut off within this item"),
+                  Type("To open", "secret123"), Click("OK")}),
+            1);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(Read("edited.ini"),
+            "[General]\nCount=2\nCurrentSelection=2\n[Control 1]\nTitle=Plain\nOpenPassword=p\n"
+            "EncryptionLevel=2560\n[Control 2]\nTitle=Board\nEncryptionLevel=2560\n"
+            "OpenPassword=secret123\n");
 }
 
 TEST_F(Editors, ItemsKeepTheirNumbersAndGroupsFollowTheirMembers) {

@@ -16,19 +16,19 @@ void Note(const std::string& call) { std::ofstream("calls", std::ios::app) << ca
 
 }  // namespace
 
-// Adds an item and selects it.
-RAVELO_API int PopWaterMarkUIW(const char16_t* list, const char16_t* defaults) {
+// Adds an item and picks it.
+RAVELO_API int PickWaterMarkItemW(const char16_t* list, const char16_t* defaults, int32_t* item) {
   IniFile ini = IniFile::Load(list);
-  Note("watermark " + std::to_string(ini.GetInt(u"General", u"CurrentSelection")) + ' ' +
-       WideToUtf8(defaults));
+  Note("watermark " + std::to_string(*item) + ' ' + WideToUtf8(defaults));
   ini.SetString(u"Control 3", u"Title", u"Three");
   ini.SetInt(u"General", u"Count", 3);
   ini.SetInt(u"General", u"CurrentSelection", 3);
+  *item = 3;
   return ini.Save(list);
 }
 
 // Is always cancelled.
-RAVELO_API int PopSecurityUIW(const char16_t*, const char16_t*) {
+RAVELO_API int PickSecurityItemW(const char16_t*, const char16_t*, int32_t*) {
   Note("security");
   return 0;
 }
