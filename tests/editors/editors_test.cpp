@@ -183,6 +183,15 @@ TEST_F(Editors, MakeAPictureAPageAndAGroupOfBoth) {
   EXPECT_EQ(Selection(), 3);
 }
 
+// A box with a maximum length never splits a pair of surrogates, which no file could hold.
+TEST_F(Editors, BoxesCutAtAWholeCharacterAndKeepToOneLine) {
+  const QString emoji = QString::fromUtf8("\U0001F600");
+  Edit(kWatermarks, {Click("New…"), Type("Name", QString(63, 'n') + emoji), Click("OK"),
+                     Type("Text", "\r\n" + QString(124, 't') + emoji + emoji), Click("OK")});
+  EXPECT_EQ(Value(1, u"Title"), std::u16string(63, u'n'));
+  EXPECT_EQ(Value(1, u"Text"), std::u16string(124, u't') + u"\U0001F600");
+}
+
 TEST_F(Editors, LookingChangesNothingAndCancelWritesNothing) {
   Write("edited.ini", kStamps);
   EXPECT_EQ(Edit(kWatermarks, {See("Text", "COPY"), Choose(kItems, "Both"), Choose(kItems, "Draft"),

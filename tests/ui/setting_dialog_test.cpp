@@ -122,6 +122,43 @@ TEST_F(SettingDialogTest, RenamesInPlaceAndRefusesATakenName) {
   EXPECT_EQ(Stored(2, u"Title"), "Last");
 }
 
+// What is pasted into a name: a cut falls at a whole character, and a line break is dropped.
+TEST_F(SettingDialogTest, NamesKeepWholeCharactersOnOneLine) {
+  const QString emoji = QString::fromUtf8("\U0001F600");
+  Edit([&] {
+    WhenShown([&] {
+      auto& name = Item<QLineEdit>(1056);
+      name.insert(QString(63, 'a') + emoji);
+      EXPECT_EQ(name.text(), QString(63, 'a'));
+      name.clear();
+      name.insert("Two\nLines]");
+      Click(kOk);
+    });
+    Click(kNew);
+    Click(kOk);
+  });
+  EXPECT_EQ(Stored(3, u"Title"), "TwoLines]");
+  Edit([&] {
+    Press(Qt::Key_F2);
+    Item<QLineEdit>(kRename).insert("Re\r\nnamed" + QString(56, 'e') + emoji);
+    Press(Qt::Key_Return);
+    Click(kOk);
+  });
+  EXPECT_EQ(Stored(3, u"Title"), "Renamed" + std::string(56, 'e'));
+}
+
+// A host may hand the dialog a record that no file can hold.
+TEST_F(SettingDialogTest, AFailedSaveSaysWhy) {
+  const std::string before = Read("user/Sets.ini");
+  Edit([&] {
+    CopyToField(GetSetData(dialog_, 0)->Title, u"Two\nLines");
+    ExpectMessage("a setting cannot hold a line break");
+    Click(kOk);
+    Click(kCancel);
+  });
+  EXPECT_EQ(Read("user/Sets.ini"), before);
+}
+
 TEST_F(SettingDialogTest, DeletesDownToOneSet) {
   Edit([&] {
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
