@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/folders.h"
@@ -106,6 +107,12 @@ TEST_F(SetListTest, RefusesAnOverlongPathAloneAndSurvivesAWildCount) {
   EXPECT_EQ(GetSetData(dialog, 0)->WatermarkSection, 1) << "a job must say what it lacks";
   EXPECT_EQ(FieldText(GetSetData(dialog, 1)->WatermarkIni), u"/short.ini");
   UnInitSetDlg(dialog);
+
+  // Saved with another change, the set keeps the path that it could not show.
+  ASSERT_TRUE(sets_.LoadSets());
+  sets_.GetSet(0)->Tagging = 1;
+  ASSERT_TRUE(sets_.SaveSets());
+  EXPECT_THAT(Read("user/Sets.ini"), HasSubstr("\nWMINI=/" + std::string(259, 's') + '\n'));
 
   Load("[General]\nCount=2147483647\n");
   EXPECT_LT(sets_.count(), 100);
@@ -276,6 +283,36 @@ TEST_F(SetListTest, NoCutOfAWrittenFileLosesTheSecurityOfItsLastSet) {
         EXPECT_THAT(open_cuts, ElementsAre(after("Title=Secret\r\n"), after("PDF VERSION=4\r\n")));
       }
     }
+  }
+}
+
+// A look-up of each section among all, or a search of each new document-information name from 1,
+// makes ten times the sets take a hundred times as long.
+TEST_F(SetListTest, LoadingTakesTimeInProportionToTheSets) {
+  const auto seconds_to_load = [](int count) {
+    const std::string folder = "sets" + std::to_string(count);
+    std::string file = "[General]\nCount=" + std::to_string(count) + '\n';
+    for (int number = 1; number <= count; ++number) {
+      file += "[Control " + std::to_string(number) + "]\nTitle=Set " + std::to_string(number) +
+              "\nPDF VERSION=1\n";
+    }
+    Write(folder + "/Sets.ini", file);
+    SetList sets(Wide(folder + "/Sets.ini"), u"shipped/Sets.ini");
+    std::vector<double> seconds;
+    for (int round = 0; round < 2; ++round) {  // The first gives each set its file.
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(sets.LoadSets());
+      seconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_EQ(sets.count(), count);
+    return seconds;
+  };
+  WriteSettings("");
+  const std::vector<double> few = seconds_to_load(1000), many = seconds_to_load(10000);
+  for (const size_t round : {0, 1}) {
+    EXPECT_LT(many[round], 30 * few[round] + 1)
+        << "round " << round << ": " << few[round] << " s for 1,000 sets";
   }
 }
 
