@@ -1,7 +1,6 @@
 #include "ui/set_list.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "platform/last_error.h"
 #include "platform/list_files.h"
@@ -153,8 +152,10 @@ std::u16string SetList::NewDocumentInfoPath(int& number) {
   }
 }
 
-bool SetList::IsChanged(int index) const {
-  return !IsSameSet(*sets_[index].set, sets_[index].as_read);
+bool SetList::IsChanged() const {
+  return is_list_changed_ || std::ranges::any_of(sets_, [](const Entry& entry) {
+           return !IsSameSet(*entry.set, entry.as_read);
+         });
 }
 
 void SetList::StoreSet(IniFile& ini, int index) const {
@@ -174,18 +175,14 @@ void SetList::StoreSet(IniFile& ini, int index) const {
 }
 
 bool SetList::SaveSets() const {
-  const auto indexes = std::views::iota(0, count());
-  if (!is_list_changed_ &&
-      std::ranges::none_of(indexes, [&](int index) { return IsChanged(index); })) {
-    return true;
-  }
+  if (!IsChanged()) return true;
   if (!CheckWritable()) return false;
   const Descriptor lock = LockFolder(GetFolder(ini_));
   IniFile ini = IniFile::Load(ini_);
-  for (const int index : indexes) StoreSet(ini, index);
+  for (int index = 0; index < count(); ++index) StoreSet(ini, index);
   ini.SetInt(kGeneral, u"Count", count());
   // A set that reads as cut off does so only while it is the file's last.
-  for (const int index : indexes) {
+  for (int index = 0; index < count(); ++index) {
     const Entry& entry = sets_[index];
     if (entry.set->Damaged && EqualsIgnoreCase(entry.section, stored_.LastSectionName())) {
       ini.MoveSectionToEnd(ItemSection(index + 1));

@@ -70,7 +70,8 @@ class SetList {
     std::vector<std::pair<std::u16string, TextField>> overlong;
   };
 
-  bool IsChanged(int index) const;
+  // Whether a set was added, deleted or changed since the load.
+  bool IsChanged() const;
   // Writes the set in its section: whole, or as it was read while it is damaged.
   void StoreSet(IniFile& ini, int index) const;
 
