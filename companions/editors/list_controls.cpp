@@ -1,8 +1,10 @@
 // The controls that hold many values: a group's members, and custom entries.
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -10,12 +12,26 @@
 #include "companions/editors/info_entries.h"
 #include "companions/editors/item_list.h"
 #include "platform/list_files.h"
+#include "platform/qt/line_edit.h"
 #include "platform/qt/text.h"
 
 namespace ravelo::editors {
 namespace {
 
 enum Column { kName, kValue, kColumnCount };
+
+// A cell's box keeps to one line, as every box of the editors does.
+class OneLineCells : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) KeepToOneLine(*box);
+    return editor;
+  }
+};
 
 void AddMemberLine(QListWidget& list, Text title, Qt::CheckState state) {
   auto* line = new QListWidgetItem(ToQString(title));
@@ -49,6 +65,7 @@ QTableWidget* MakeEntryTable() {
   table->verticalHeader()->hide();
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setTabKeyNavigation(false);  // Tab would never leave the table.
+  table->setItemDelegate(new OneLineCells(table));
   return table;
 }
 

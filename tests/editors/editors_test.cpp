@@ -1,6 +1,7 @@
 #include "ravelo/editors.h"
 
 #include <QColorDialog>
+#include <QLineEdit>
 #include <filesystem>
 
 #include "platform/ini_file.h"
@@ -325,6 +326,16 @@ TEST_F(Editors, DocumentInformationIsWrittenAsItsReaderTakesIt) {
   constexpr char kRemove[] = "Remove the document's information instead of adding any";
   Edit(kDocument, {Click(kRemove), SeeFields({kRemove}), Click("OK")});
   EXPECT_EQ(Saved().GetInt(u"General", u"bDoNotAddDocuInfo"), 1);
+}
+
+TEST_F(Editors, ACustomEntryKeepsToOneLine) {
+  const Step paste = [](QWidget&) {
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->insert("Two\nLines");
+  };
+  EXPECT_EQ(Edit(kDocument, {Click("Custom entries"), Click("Add"), paste, Press("\t"), Press("v"),
+                             Click("OK")}),
+            1);
+  EXPECT_THAT(Saved().SectionLines(u"Document Info"), ElementsAre(u"TwoLines=v"));
 }
 
 TEST_F(Editors, WordSettingsMakeTheirFile) {
