@@ -52,6 +52,8 @@ class EventHold {
   // Does nothing when nothing is held. Any thread may call, and so may a signal handler.
   void Release();
 
+  bool IsHeld() const { return lock_ >= 0; }
+
  private:
   std::atomic<int> lock_ = -1;
 };

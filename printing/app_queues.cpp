@@ -30,8 +30,8 @@ bool AppQueues::EnterAppQueue(std::u16string_view path, QueueTurn& turn) {
   if (!queue) return true;
   turn.in_converter = std::unique_lock(queues_[*queue]);
   if (!kSharedEventNames[*queue]) return true;
-  const NamedEvent event = NamedEvent::Open(kSharedEventNames[*queue]);
-  return event && turn.among_converters.Take(event);
+  turn.shared_event = NamedEvent::Open(kSharedEventNames[*queue]);
+  return turn.shared_event && turn.among_converters.Take(turn.shared_event);
 }
 
 bool KillApplicationForRetry(std::u16string_view path) {

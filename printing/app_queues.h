@@ -14,9 +14,11 @@ enum AppQueue { kWordQueue, kJtdQueue, kLotusQueue, kCadQueue, kAppQueueCount };
 // By the extension. Most files belong to no queue.
 std::optional<AppQueue> FindAppQueue(std::u16string_view path);
 
-// A print job's turn in its queue, which it gives back when it is destroyed.
+// A print job's turn in its queue, which it gives back when it is destroyed. Other converters wait
+// for the turn while it holds `among_converters`.
 struct QueueTurn {
   std::unique_lock<std::mutex> in_converter;
+  NamedEvent shared_event;  // Of the queues that all converters share.
   EventHold among_converters;
 };
 

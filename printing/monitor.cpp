@@ -28,15 +28,22 @@ void CMonitor::HandleStartDoc() {
   job_.Report(&DriverEventTable::StartDoc, job_.id, job_.source.c_str());
 }
 
+// A page tells that the document has started, even when the driver did not say so.
 void CMonitor::HandleStartPage(int page) {
+  if (!job_.start_doc_event.IsSet()) HandleStartDoc();
   job_.NoteActivity();
   job_.Report(&DriverEventTable::StartPage, job_.id, page);
 }
 
-void CMonitor::HandleEndPage() { job_.Report(&DriverEventTable::EndPage, job_.id); }
+void CMonitor::HandleEndPage() {
+  if (!job_.start_doc_event.IsSet()) HandleStartDoc();
+  job_.Report(&DriverEventTable::EndPage, job_.id);
+}
 
+// The driver is done with the document, and so with this job's settings.
 void CMonitor::HandleAbort() {
   job_.document = DocumentState::kAborted;
+  ReleaseDriver(job_);
   job_.Report(&DriverEventTable::Abort, job_.id);
   job_.done_event.Set();
 }

@@ -3,6 +3,7 @@
 #include "platform/scoped_path.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
+#include "printing/image_road.h"
 #include "printing/local_copy.h"
 #include "printing/print_run.h"
 #include "printing/replaced_printer.h"
@@ -93,26 +94,51 @@ PrintJobGuard CreatePrintJob(CDriverConverter& converter, const std::u16string& 
 }
 
 void ReleasePrintJob(CPrintJob* job) {
-  const std::lock_guard lock(job->converter.lock);
-  std::erase(job->converter.jobs, job);
+  {
+    const std::lock_guard lock(job->converter.lock);
+    std::erase(job->converter.jobs, job);
+  }
+  job->queue_turn.among_converters.Release();
+  if (job->queue_turn.in_converter) job->queue_turn.in_converter.unlock();
+  for (const auto& report : job->kept_reports) report();
   delete job;
 }
 
 bool RunPrintJob(CPrintJob& job, const DriverIniFiles& ini_files) {
   ScopedPath local_copy;
-  const RunScope scope(job);
-  if (!TakeDriver(job)) return Fail(DRIVER_E_CREATE_EVENT, LastError().detail);
-  // A monitor that does not start leaves the run to its time-outs.
-  job.monitor->Start();
-
   if (IsUnsafeNetworkFile(job.source)) {
     local_copy = MakeLocalCopy(job.source);
     if (!local_copy) return Fail(DRIVER_E_LOCAL_COPY, LastError().detail);
   }
   job.printed_file = local_copy ? local_copy.path() : job.source;
+  job.given_ini_files = ini_files;
   job.ini_files = ini_files;
+  // An image needs no printer, so it keeps neither other jobs nor other processes waiting.
+  if (const std::optional<bool> converted = ConvertImageDirect(job)) return *converted;
+
+  const RunScope scope(job);
+  if (!TakeDriver(job)) return Fail(DRIVER_E_CREATE_EVENT, LastError().detail);
+  // A monitor that does not start leaves the run to its time-outs.
+  job.monitor->Start();
   if (!WriteDriverSettings(job)) return Fail(DRIVER_E_PRINT_FAILED, LastError().detail);
   return RunPrintThread(job);
+}
+
+void GiveTurnsBack(CPrintJob& job) {
+  ReleaseDriver(job);
+  job.queue_turn.among_converters.Release();
+}
+
+// In the order of the first time, the queue before the driver, so that no two jobs wait for each
+// other.
+bool TakeTurnsBack(CPrintJob& job) {
+  QueueTurn& turn = job.queue_turn;
+  if (turn.shared_event && !turn.among_converters.Take(turn.shared_event)) {
+    return Fail(DRIVER_E_CREATE_EVENT, LastError().detail);
+  }
+  job.ini_files = job.given_ini_files;
+  if (!TakeDriver(job)) return Fail(DRIVER_E_CREATE_EVENT, LastError().detail);
+  return WriteDriverSettings(job) || Fail(DRIVER_E_PRINT_FAILED, LastError().detail);
 }
 
 void ReleaseDriver(CPrintJob& job) {

@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/last_error.h"
@@ -29,7 +32,8 @@ struct CPrintJob {
 
   // The rest is set anew by each run.
   std::u16string printed_file;  // The source, or its local copy.
-  DriverIniFiles ini_files;
+  DriverIniFiles given_ini_files;
+  DriverIniFiles ini_files;    // Those given, completed for the driver.
   EventHold set_default_hold;  // Until the driver has started the document.
   EventHold write_ini_hold;    // Until its settings are restored.
   // Why documents cannot be printed in this run, though images can be converted; no code when they
@@ -52,13 +56,26 @@ struct CPrintJob {
 
   void NoteActivity() { last_activity = std::chrono::steady_clock::now(); }
 
-  // Calls a procedure of the event table, if it has that one.
-  void Report(auto DriverEventTable::*procedure, auto... arguments) const {
-    if (events.*procedure) (events.*procedure)(events.context, arguments...);
+  // Calls a procedure of the event table, if it has that one. That may call the host, so it is
+  // never done while the job holds the driver, for which other jobs and processes wait; while it
+  // holds a turn that other converters wait for, the call is kept for ReleasePrintJob to make.
+  void Report(auto DriverEventTable::*procedure, auto... arguments) {
+    const auto procedure_in_table = events.*procedure;
+    if (!procedure_in_table) return;
+    const auto call = [this, procedure_in_table, arguments...] {
+      procedure_in_table(events.context, arguments...);
+    };
+    {
+      const std::lock_guard lock(reports_mutex);
+      if (queue_turn.among_converters.IsHeld()) return kept_reports.push_back(call);
+    }
+    call();
   }
+  std::mutex reports_mutex;
+  std::vector<std::function<void()>> kept_reports;
 };
 
-// Takes the job out of its converter's list and its queue.
+// Takes the job out of its converter's list and its queue, then makes the reports that were kept.
 void ReleasePrintJob(CPrintJob* job);
 
 struct PrintJobReleaser {
@@ -77,5 +94,13 @@ bool RunPrintJob(CPrintJob& job, const DriverIniFiles& ini_files);
 // Lets other jobs at the driver: gives back its settings and both events. Only the first call of a
 // run does anything. Safe in a signal handler.
 void ReleaseDriver(CPrintJob& job);
+
+// Before the document has started, gives back the job's turns, at the driver and in its queue, so
+// that nobody waits for them while the host is asked something.
+void GiveTurnsBack(CPrintJob& job);
+
+// Then waits for them again, and points the driver at the job's settings once more. Failure sets
+// the last error.
+bool TakeTurnsBack(CPrintJob& job);
 
 }  // namespace ravelo

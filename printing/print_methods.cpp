@@ -43,10 +43,16 @@ Answer CallComponent(const CPrintJob& job, const std::string& password) {
   return answer.value_or(Answer{failure, LastError().detail});
 }
 
-Password AskForPassword(CPrintJob& job) {
+// The application has not opened the document, so the turns are given back while the host is
+// asked, however long that takes, and taken again for the next try. Says first that the password of
+// the last try was refused.
+Password AskForPassword(CPrintJob& job, bool refused) {
   if (!job.events.GetPassword || job.thread_abandoned.IsSet()) return std::nullopt;
   job.asking_for_password = true;
+  GiveTurnsBack(job);
+  if (refused) job.Report(&DriverEventTable::PasswordFailed, job.source.c_str());
   Password password = job.events.GetPassword(job.events.context, job.source.c_str());
+  if (password && (job.thread_abandoned.IsSet() || !TakeTurnsBack(job))) password.reset();
   job.NoteActivity();
   job.asking_for_password = false;
   return password;
@@ -54,13 +60,10 @@ Password AskForPassword(CPrintJob& job) {
 
 Answer CallComponentWithPasswords(CPrintJob& job) {
   Answer answer = CallComponent(job, "");
-  while (answer.value == kPrintNeedsPassword) {
-    const Password password = AskForPassword(job);
+  for (bool refused = false; answer.value == kPrintNeedsPassword; refused = true) {
+    const Password password = AskForPassword(job, refused);
     if (!password) break;
     if (!password->empty()) answer = CallComponent(job, *password);
-    if (answer.value == kPrintNeedsPassword) {
-      job.Report(&DriverEventTable::PasswordFailed, job.source.c_str());
-    }
   }
   return answer;
 }
@@ -89,6 +92,10 @@ Error PrintThreadProc(CPrintJob& job) try {
 } catch (const std::exception& exception) {
   job.asking_for_password = false;
   return PrintFailed(exception.what());
+} catch (...) {
+  // From the host's password callback.
+  job.asking_for_password = false;
+  return PrintFailed("an exception of an unknown kind was thrown");
 }
 
 }  // namespace ravelo

@@ -97,6 +97,8 @@ bool RedirectRegistry(CPrintJob& job) {
 }  // namespace
 
 bool WriteDriverSettings(CPrintJob& job) {
+  // Those of an earlier redirection are gone.
+  job.redirection.own_ini_files.clear();
   job.redirection.active = true;
   SetLastError(0);
   const std::optional<DriverSettingFiles> users_files = ReadDriverSettingFiles();

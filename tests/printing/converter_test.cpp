@@ -67,6 +67,8 @@ TEST_F(Converter, PointsTheDriverAtItsOwnFilesUntilTheDocumentStarts) {
     if (event != "start") return;
     EXPECT_EQ(Registry::Read().GetString(kDriverKey, u"General"), Wide("users.ini"));
     EXPECT_TRUE(EventHold().Take(NamedEvent::Open(u"Tavrin PDF Driver Write INI")));
+    // The host hears of a Word document once other converters may have their turn at Word.
+    EXPECT_TRUE(EventHold().Take(NamedEvent::Open(u"Merivox PDFCmd For WinWord")));
   };
   ASSERT_EQ(Print("a.doc", "keep-settings print a"), 0);
 
@@ -87,15 +89,22 @@ TEST_F(Converter, GivesTheWordAddinItsOptionsForOneDocument) {
   Write(addin, "[BOOKMARKS]\nNum=0\n");
 
   converter_->office_options = {.AutoBookmarks = true, .Comments = true};
+  // While the host is asked for a password, the driver is the user's, and nobody waits for it.
   on_event_ = [&](const std::string& event) {
     if (event != "ask") return;
-    EXPECT_EQ(Ini(addin).GetInt(u"BOOKMARKS", u"Num"), 3);
-    EXPECT_TRUE(Ini(addin).GetBool(u"OTHERS", u"AutoComments"));
+    EXPECT_EQ(Read(addin), users);
+    EXPECT_TRUE(EventHold().Take(NamedEvent::Open(u"Tavrin PDF Driver Write INI")));
+    EXPECT_TRUE(EventHold().Take(NamedEvent::Open(u"Merivox PDFCmd For WinWord")));
   };
-  EXPECT_EQ(Print("a.doc", "password secret"), DRIVER_E_PASSWORD);
-  EXPECT_EQ(Read("a.doc.calls"), "PrintFileEx 1\n");
+  passwords_ = {"wrong"};
+  EXPECT_EQ(Print("a.doc", "keep-settings password secret"), DRIVER_E_PASSWORD);
+  EXPECT_EQ(events_, "ask refused ask");
+  EXPECT_EQ(Read("a.doc.calls"), "PrintFileEx 1\nPrintFileEx 1\n");
+  EXPECT_EQ(Ini("a.doc.addin").GetInt(u"BOOKMARKS", u"Num"), 3);
+  EXPECT_TRUE(Ini("a.doc.addin").GetBool(u"OTHERS", u"AutoComments"));
   EXPECT_EQ(Read(addin), users);
   EXPECT_FALSE(Exists(addin + ".bak"));
+  ExpectDriverAtRest();
 
   converter_->office_options = {.TagShape = true};
   EXPECT_EQ(Print("a.doc", "print a"), 0);

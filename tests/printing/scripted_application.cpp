@@ -12,6 +12,7 @@
 #include "companions/driver/notifier.h"
 #include "companions/driver/printer_driver.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/helper.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -32,13 +33,15 @@ std::string NextLine(const Request& request) {
   return line;
 }
 
-// Keeps the files that the driver is pointed at as "<document>.General" and so on.
+// Keeps the files that the driver is pointed at as "<document>.General" and so on, and the Word
+// add-in's settings as "<document>.addin".
 void KeepSettings(const std::string& document) {
   const Registry registry = Registry::Read();
   for (const std::u16string name :
        {u"General", u"Compression", u"FontEmbed", u"Destination", u"SecurityControls"}) {
     CopyFile(registry.GetString(kDriverKey, name), Utf8ToWide(document) + u'.' + name);
   }
+  CopyFile(UserDataFolder() + kDriverIniFolder + kWordAddinFile, Utf8ToWide(document) + u".addin");
 }
 
 Answer Perform(const Request& request) {

@@ -50,17 +50,19 @@ TEST_F(Sharing, ThreadsEachGetTheirOwnDocumentAndTheDefaultPrinterComesBack) {
   ExpectDriverAtRest();
 }
 
+// While Word is busy with a document, which it holds on to after printing.
 TEST_F(Sharing, OnlyDocumentsOfOneQueueWaitForEachOther) {
   Write("word.htm", "print word");
   Write("other.xlsx", "print other");
   std::future<bool> word;
-  on_event_ = [&](const std::string& event) {
-    if (event != "start") return;
+  std::thread meanwhile([&] {
+    AwaitCall("a.doc");
     word = std::async(std::launch::async, ConvertAlone, "word.htm");
     EXPECT_TRUE(ConvertAlone("other.xlsx"));
     EXPECT_EQ(word.wait_for(200ms), std::future_status::timeout);
-  };
-  EXPECT_EQ(Print("a.doc", "print a"), 0);
+  });
+  EXPECT_EQ(Print("a.doc", "print a sleep 3000"), 0);
+  meanwhile.join();
   EXPECT_TRUE(word.get());
 }
 
