@@ -77,9 +77,19 @@ void DestroyJob(BatchJob* job) {
 void AddFile(BatchJob* handle, const char16_t* path) {
   if (!handle || !path) return;
   auto& job = static_cast<CBatchJob&>(*handle);
+  // Another file might be opened in its place.
+  if (!KeepsEveryUnit(path)) {
+    Fail(kInvalidParameter, "the path holds units that no file name keeps");
+    return;
+  }
   const std::u16string extension = GetExtension(path);
   if (!NeedsNoConverter(extension) && !Takes(job.converter, extension)) {
     Refuse(extension);
+    return;
+  }
+  const std::lock_guard lock(job.life.mutex);
+  if (job.life.running) {
+    Fail(kInvalidParameter, "the job is running, and its sources are fixed until it has ended");
     return;
   }
   job.sources.emplace_back(path);

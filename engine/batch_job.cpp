@@ -111,10 +111,25 @@ std::u16string CBatchJob::NameForHost(const std::u16string& document) const {
   return current.empty() ? document : current;
 }
 
+int CBatchJob::CountPasswordAsk(const std::u16string& document) const {
+  const std::lock_guard lock(password_asks_mutex_);
+  return ++password_asks_[document];
+}
+
 Password CBatchJob::AskForPassword(const std::u16string& document) const {
   const LastErrorKeeper keeper;
   char buffer[kPasswordBufferSize] = {};
   const std::u16string name = NameForHost(document);
+  const int asks = CountPasswordAsk(name);
+  // A host that keeps giving a wrong password would otherwise be asked for ever.
+  if (asks > 1 && CancelIfAsked()) return std::nullopt;
+  if (asks > kMostPasswordAsks) {
+    if (asks == kMostPasswordAsks + 1) {
+      SetLastError(kWrongPassword, "no password fitted");
+      ReportFailure(Message::kPasswordsGivenUp, {name, IntToWString(kMostPasswordAsks)});
+    }
+    return std::nullopt;
+  }
   const int answer = Ask(0, [&](const JobCallbacks& host) {
     return host.pfnGetPassword(buffer, kPasswordBufferSize, name.c_str(), host.context);
   });
@@ -134,7 +149,7 @@ std::u16string CBatchJob::AskForDestination(const std::u16string& source) const 
   return std::u16string(FieldText(buffer));
 }
 
-bool CBatchJob::CancelIfAsked() {
+bool CBatchJob::CancelIfAsked() const {
   if (cancelled) return true;
   if (!Ask(true, [](const JobCallbacks& host) { return host.pfnIsCancelled(host.context); })) {
     return false;
@@ -143,7 +158,7 @@ bool CBatchJob::CancelIfAsked() {
   return true;
 }
 
-void CBatchJob::CancelBatchJob() {
+void CBatchJob::CancelBatchJob() const {
   ReportJobMessage(Message::kCancelling);
   cancelled = true;
   if (print_job_id != 0) CancelDriverJob(*converter, print_job_id);

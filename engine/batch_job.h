@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,8 @@ class HostCallScope {
 // A job's state, and its line to the host. While the job runs, only its run touches the fields.
 class CBatchJob : public BatchJob {
  public:
+  static constexpr int kMostPasswordAsks = 100;
+
   using Arguments = std::initializer_list<std::u16string_view>;
 
   explicit CBatchJob(const JobCallbacks& host_callbacks) : callbacks_(host_callbacks) {}
@@ -96,6 +99,8 @@ class CBatchJob : public BatchJob {
   void ForgetReportsOfEarlierRuns() {
     reported_once_.clear();
     characters_left_out_.clear();
+    const std::lock_guard lock(password_asks_mutex_);
+    password_asks_.clear();
   }
   void ReportText(const std::u16string& text, const Error& reason = {}) const;
   void ReportProgress(int code, int value = 0) const;
@@ -104,21 +109,24 @@ class CBatchJob : public BatchJob {
   void ReportSourceStatus(const std::u16string& source, int status) const;
   void ReportFileDone(const std::u16string& result) const;
 
-  // The host is told the current file, or `document` when there is none.
+  // The host is told the current file, or `document` when there is none. Before each ask but the
+  // first of a document, the host is asked whether to cancel; a document that has been asked for
+  // kMostPasswordAsks times in a run is said to be given up, and asked for no more.
   Password AskForPassword(const std::u16string& document) const;
   void ReportRefusedPassword(const std::u16string& document) const;
 
-  // Empty when the host names none.
+  // Empty when the host names none. An answer without an end has all of its field's units.
   std::u16string AskForDestination(const std::u16string& source) const;
   // Asks the host, and cancels the job when that is its wish.
-  bool CancelIfAsked();
+  bool CancelIfAsked() const;
 
   const DriverConverterGuard converter{CreateDriverConverter()};  // Null when that failed.
   WelkinEvent driver_events{*this};
-  uint32_t print_job_id = 0;  // Of the document that the driver has in progress.
+  // Of the document that the driver has in progress. A callback on a print thread may read it.
+  std::atomic<uint32_t> print_job_id = 0;
   BatchJobSettings settings{};
   std::vector<std::u16string> sources;
-  std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
+  mutable std::atomic<bool> cancelled = false;  // A callback on a print thread may set it.
   bool had_error = false;
   // What post-processing, on the worker thread, finds of the watermarks' files in a run: each
   // picture is converted once, and a page that cannot be copied is found out once.
@@ -129,11 +137,15 @@ class CBatchJob : public BatchJob {
     std::mutex mutex;
     std::shared_ptr<CBatchJob> hosts_reference;
     std::shared_ptr<JobWorker> worker;  // Of the latest run on a thread of its own.
+    // From StartJob until the run has asked its last question, on a thread of its own or not.
+    bool running = false;
   } life;
 
  private:
-  void CancelBatchJob();
+  void CancelBatchJob() const;
   std::u16string NameForHost(const std::u16string& document) const;
+  // How many times the document has been asked for in this run, this time included.
+  int CountPasswordAsk(const std::u16string& document) const;
 
   const JobCallbacks callbacks_;
   std::atomic<bool> silenced_ = false;
@@ -142,6 +154,9 @@ class CBatchJob : public BatchJob {
 
   mutable std::mutex current_file_mutex_;
   std::u16string current_file_;
+
+  mutable std::mutex password_asks_mutex_;
+  mutable std::map<std::u16string, int> password_asks_;
 };
 
 // Makes a source the job's current file for a while.

@@ -4,6 +4,8 @@
 #include "environment/resource_modules.h"
 #include "environment/siblings.h"
 #include "pdf/host/tables.h"
+#include "platform/helper.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 namespace ravelo {
@@ -31,6 +33,11 @@ constinit BatchInterface batch_interface{};
 }  // namespace ravelo
 
 void BatchInitial(const CoreTable* core) {
+  // Running jobs read the tables.
+  if (ravelo::AnyJobRuns()) {
+    ravelo::SetLastError(ravelo::kInvalidParameter, "jobs are running, which use the tables");
+    return;
+  }
   if (core) ravelo::host::Bind(*core);
   ravelo::batch_interface = ravelo::kBatchEntries;
   ravelo::GetPellixModule();
@@ -41,9 +48,15 @@ void BatchInitial(const CoreTable* core) {
 void BatchRelease() {
   ravelo::WaitForWorkers();  // They may be using the sibling modules.
   ravelo::ReleaseSiblingModules();
+  // A host may go on for long without converting; one that is busy serves someone else.
+  ravelo::EndIdleHelpers();
 }
 
 const BatchInterface* GetBatchInterface(const char16_t* name) {
-  const bool known = ravelo::EqualsIgnoreCase(ravelo::TextOrEmpty(name), u"batchperform");
-  return known ? &ravelo::batch_interface : nullptr;
+  if (!ravelo::EqualsIgnoreCase(ravelo::TextOrEmpty(name), u"batchperform")) return nullptr;
+  if (!ravelo::batch_interface.CreateJobEx) {
+    ravelo::SetLastError(ravelo::kInvalidParameter, "the module is not bound: call BatchInitial");
+    return nullptr;
+  }
+  return &ravelo::batch_interface;
 }

@@ -17,6 +17,9 @@ bool CatchFailure(const Work& work) {
     return Fail(kNotEnoughMemory);
   } catch (const std::exception& error) {
     return Fail(kGeneralFailure, error.what());
+  } catch (...) {
+    // A host's callback may throw anything.
+    return Fail(kGeneralFailure, "an exception of an unknown kind was thrown");
   }
 }
 

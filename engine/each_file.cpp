@@ -7,6 +7,7 @@
 #include "pdf/image/image_checks_ahead.h"
 #include "platform/files.h"
 #include "platform/scoped_path.h"
+#include "platform/text.h"
 #include "ravelo/errors.h"
 
 namespace ravelo {
@@ -26,7 +27,7 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
                     const std::u16string& destination) {
   const bool is_pdf = IsPdfSource(source);
   // Spares the work of a result that could not be delivered.
-  if (!CanProtectAsAsked(job.set())) {
+  if (!IsKeepableDestination(destination) || !CanProtectAsAsked(job.set())) {
     if (!is_pdf) job.ReportJobMessage(Message::kConverting, {source});
     ReportFinishingFailure(job, destination);
     job.ReportSourceStatus(source, kStatusFailed);
@@ -47,7 +48,9 @@ bool ConvertOneFile(CBatchJob& job, const std::u16string& source,
     return false;
   }
   const CurrentFileScope current_file(job, source);
-  return FinishResult(job, draft.path(), destination);
+  const bool finished = FinishResult(job, draft.path(), destination);
+  if (!is_pdf) job.ReportSourceStatus(source, finished ? kStatusDone : kStatusFailed);
+  return finished;
 }
 
 }  // namespace
@@ -64,8 +67,10 @@ bool ConvertEachFile(CBatchJob& job) {
     SetLastError(0);
     if (ConvertOneFile(job, source, destination)) continue;
     job.had_error = true;
-    // A host may have taken the name with an empty file.
-    if (!IsSameFile(source, destination)) RemoveFileIfEmpty(destination);
+    // A host may have taken the name with an empty file. A name that is not kept is no file's.
+    if (KeepsEveryUnit(destination) && !IsSameFile(source, destination)) {
+      RemoveFileIfEmpty(destination);
+    }
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -89,6 +90,32 @@ class Workers {
 
 Workers workers;
 
+std::atomic<int> running_jobs = 0;
+
+// A job runs once at a time: a second start, from one of its callbacks or another thread, would
+// race the first for the job's fields. Gives the run its reference, or null with the last error
+// set.
+std::shared_ptr<CBatchJob> MarkRunning(CBatchJob& job) {
+  const std::lock_guard lock(job.life.mutex);
+  if (job.life.running) {
+    Fail(kInvalidParameter, "the job is running already");
+    return nullptr;
+  }
+  if (!job.life.hosts_reference) {
+    Fail(kInvalidParameter, "the job has been destroyed");
+    return nullptr;
+  }
+  job.life.running = true;
+  ++running_jobs;
+  return job.life.hosts_reference;
+}
+
+void MarkEnded(CBatchJob& job) {
+  const std::lock_guard lock(job.life.mutex);
+  job.life.running = false;
+  --running_jobs;
+}
+
 // Null once the job was destroyed.
 std::shared_ptr<CBatchJob> HostsReference(CBatchJob& job) {
   const std::lock_guard lock(job.life.mutex);
@@ -135,7 +162,7 @@ bool RunMode(CBatchJob& job) {
 }
 
 // Returns the job's final status.
-int RunJob(CBatchJob& job) {
+int RunAndReport(CBatchJob& job) {
   if (job.sources.empty()) return kStatusDone;
   bool done = false;
   const bool ran = CatchFailure([&] {
@@ -164,55 +191,98 @@ int RunJob(CBatchJob& job) {
   return good ? kStatusDone : kStatusFailed;
 }
 
+// An exception from any of the host's callbacks, the final messages among them, fails the job.
+int RunJob(CBatchJob& job) {
+  int status = kStatusFailed;
+  CatchFailure([&] {
+    status = RunAndReport(job);
+    return true;
+  });
+  return status;
+}
+
 bool AskJobState(const CBatchJob& job) {
   return job.Ask(false, [](const JobCallbacks& host) { return host.pfnJobState(host.context); });
 }
 
+// False, with the last error set, also when the host's callback threw.
+bool AskLastJobState(const CBatchJob& job) {
+  return CatchFailure([&] { return AskJobState(job); });
+}
+
 void JobThreadProc(const std::shared_ptr<CBatchJob>& job) {
   const int status = RunJob(*job);
-  job->Tell([&](const JobCallbacks& host) {
-    if (host.pfnOnJobEnd) {
-      host.pfnOnJobEnd(host.context);
-    } else {
-      host.pfnOnJobEndEx(status, host.context);
-    }
+  CatchFailure([&] {
+    job->Tell([&](const JobCallbacks& host) {
+      if (host.pfnOnJobEnd) {
+        host.pfnOnJobEnd(host.context);
+      } else {
+        host.pfnOnJobEndEx(status, host.context);
+      }
+    });
+    return true;
   });
   // A true answer makes the job destroy itself. A host that has destroyed the job meanwhile is
   // asked all the same, but the job is no longer its to give up.
-  if (AskJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
+  if (AskLastJobState(*job) && HostsReference(*job)) DestroyBatchJob(*job);
 }
 
 void WorkerProc(std::shared_ptr<CBatchJob> job, const std::shared_ptr<JobWorker>& self) {
   JobThreadProc(job);
+  MarkEnded(*job);
   job.reset();  // The last reference may be this one, and the job's converter ends with it.
   self->ended = true;
 }
 
-}  // namespace
-
-bool RunBatchJob(CBatchJob& job) {
-  const std::shared_ptr<CBatchJob> reference = HostsReference(job);
-  if (!reference) return false;
-  WaitForWorker(job);  // That of an earlier run.
-
-  AskJobState(job);  // The answer before the run does not count.
-  const bool threaded =
-      job.Ask(false, [](const JobCallbacks& host) { return host.pfnRunInThread(host.context); });
-  if (!HostsReference(job)) return false;  // One of the two callbacks destroyed the job.
-  if (!threaded) {
-    JobThreadProc(reference);
+// Whether the job gets a thread of its own. Null, with the last error set, when a callback threw or
+// destroyed the job.
+std::optional<bool> AskHowToRun(CBatchJob& job) {
+  bool threaded = false;
+  const bool asked = CatchFailure([&] {
+    AskJobState(job);  // The answer before the run does not count.
+    threaded =
+        job.Ask(false, [](const JobCallbacks& host) { return host.pfnRunInThread(host.context); });
     return true;
+  });
+  if (!asked) return std::nullopt;
+  if (!HostsReference(job)) {
+    Fail(kInvalidParameter, "the job was destroyed before its run");
+    return std::nullopt;
   }
+  return threaded;
+}
+
+bool StartWorker(CBatchJob& job, std::shared_ptr<CBatchJob> reference) {
   workers.JoinEnded();
   try {
     const std::lock_guard lock(job.life.mutex);
-    if (!job.life.hosts_reference) return false;
-    job.life.worker = workers.Start(WorkerProc, reference);
+    if (!job.life.hosts_reference) return Fail(kInvalidParameter, "the job has been destroyed");
+    job.life.worker = workers.Start(WorkerProc, std::move(reference));
     return true;
   } catch (const std::system_error&) {
     return Fail(kNotEnoughMemory, "no thread could be started");
   }
 }
+
+}  // namespace
+
+bool RunBatchJob(CBatchJob& job) {
+  const std::shared_ptr<CBatchJob> reference = MarkRunning(job);
+  if (!reference) return false;
+  WaitForWorker(job);  // That of an earlier run.
+
+  const std::optional<bool> threaded = AskHowToRun(job);
+  if (threaded && !*threaded) {
+    JobThreadProc(reference);
+    MarkEnded(job);
+    return true;
+  }
+  if (threaded && StartWorker(job, reference)) return true;
+  MarkEnded(job);
+  return false;
+}
+
+bool AnyJobRuns() { return running_jobs > 0; }
 
 void DestroyBatchJob(CBatchJob& job) {
   std::unique_lock lock(job.life.mutex);

@@ -5,9 +5,13 @@
 
 namespace ravelo {
 
-// Runs the job, or starts its worker; false when no worker could be started. The job may be gone
-// when this returns.
+// Runs the job, or starts its worker. False, with the last error set, when the job is running
+// already, when a callback threw or destroyed the job first, or when no worker could be started.
+// The job may be gone when this returns.
 bool RunBatchJob(CBatchJob& job);
+
+// Whether any job has been started and not yet asked its last question.
+bool AnyJobRuns();
 
 // Gives up the host's reference and waits for the worker. From one of the job's own callbacks it
 // silences and cancels the job instead, and waits for nothing.

@@ -40,7 +40,8 @@ enum class Message {
   kSecurityUnavailable = 208,      // Title of the set.
   kTaggingUnavailable = 209,       // Title of the set.
   // Again a step of one result.
-  kWebViewLeftOut = 210,  // Destination.
+  kWebViewLeftOut = 210,    // Destination.
+  kPasswordsGivenUp = 211,  // Document, the number of passwords that were tried.
 };
 
 }  // namespace ravelo

@@ -134,6 +134,14 @@ void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destinat
   job.ReportFailure(Message::kFinishingFailed, {destination});
 }
 
+bool IsKeepableDestination(const std::u16string& destination) {
+  if (destination.size() >= kMaxPath) {
+    return Fail(kInvalidParameter, "the host's destination path has no end within its field");
+  }
+  return KeepsEveryUnit(destination) ||
+         Fail(kInvalidParameter, "the host's destination path holds units that no file name keeps");
+}
+
 bool IsWritableDestination(const std::u16string& destination) {
   return !IsFile(destination) || CanWrite(destination) ||
          Fail(DRIVER_E_INVALID_ARG, "the destination cannot be written");

@@ -26,6 +26,10 @@ bool PostProcessPdf(const CBatchJob& job, const std::u16string& draft,
 // is the reason.
 void ReportFinishingFailure(const CBatchJob& job, const std::u16string& destination);
 
+// False, with the last error set, when the host's answer is no name that a file can have as it
+// stands: one that fills its field without an end, or holds units that a file name cannot keep.
+bool IsKeepableDestination(const std::u16string& destination);
+
 // False, with the last error set, when the destination holds an earlier file that is read-only.
 bool IsWritableDestination(const std::u16string& destination);
 

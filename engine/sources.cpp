@@ -31,7 +31,6 @@ bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16st
     return false;
   }
   job.ReportJobMessage(Message::kConverted, {source});
-  job.ReportSourceStatus(source, kStatusDone);
   return true;
 }
 

@@ -14,7 +14,8 @@ bool IsPdfSource(std::u16string_view path);
 // set and nothing reported, when the copy could not be made, or not be opened for a pass.
 bool CopyPdfSource(CBatchJob& job, const std::u16string& source, const std::u16string& copy);
 
-// Converts any other source and reports how that went.
+// Converts any other source and reports how that went. Its status is the caller's to report once
+// the source has come to its end, unless the conversion failed.
 bool ConvertToPdf(CBatchJob& job, const std::u16string& source, const std::u16string& destination);
 
 // Tells the host that a source was not converted; the last error is the reason.

@@ -16,6 +16,11 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 bool IsContinuation(char byte) { return (byte & 0xC0) == 0x80; }
 
+// A byte that is not UTF-8 has a unit of its own.
+bool StandsForByte(char32_t unit) {
+  return unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF;
+}
+
 locale_t UnicodeLocale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
   return locale;
@@ -93,13 +98,25 @@ std::string WideToUtf8(std::u16string_view text) {
     const char32_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       AppendUtf8(narrow, JoinSurrogates(unit, text[++i]));
-    } else if (unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF) {
+    } else if (StandsForByte(unit)) {
       narrow += static_cast<char>(unit - kEscapedByteBase);
     } else {
       AppendUtf8(narrow, IsSurrogate(unit) ? kReplacementCharacter : unit);
     }
   }
   return narrow;
+}
+
+bool KeepsEveryUnit(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;
+    } else if (IsSurrogate(unit) && !StandsForByte(unit)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::u16string_view CutText(std::u16string_view text, size_t size) {

@@ -15,6 +15,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // survives the round trip. Any other lone surrogate becomes U+FFFD.
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
+// False when the text holds a lone surrogate that stands for no byte, which WideToUtf8 replaces.
+bool KeepsEveryUnit(std::u16string_view text);
 
 // At most the first `size` units or bytes, never ending inside a character.
 std::u16string_view CutText(std::u16string_view text, size_t size);

@@ -118,6 +118,10 @@ bool ConvertAndMerge(CBatchJob& job) {
   if (job.sources.size() < 2) return true;
   const std::u16string destination = job.AskForDestination(GetFolder(job.sources.front()));
   if (destination.empty()) return false;
+  if (!IsKeepableDestination(destination)) {
+    ReportFinishingFailure(job, destination);
+    return false;
+  }
   // Spares the work of a result that could not be delivered.
   if (!CanProtectAsAsked(job.set())) {
     ReportFinishingFailure(job, destination);

@@ -32,6 +32,7 @@ void MergePairs::Add(const std::u16string& source) {
   } else if (!ConvertToPdf(job_, source, pdf)) {
     return NoteLeftOut(source);
   }
+  if (!is_pdf) job_.ReportSourceStatus(source, kStatusDone);
   pairs_.push_back({source, pdf});
 }
 

@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "ravelo/errors.h"
 #include "tests/support/programs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/sandbox.h"
@@ -20,6 +21,13 @@ TEST_F(Binding, TheModuleExportsPlainNamesAndHasNoPdfLibrary) {
   for (std::string name; names >> name; ++count) EXPECT_THAT(name, MatchesRegex("[A-Z][A-Za-z]+"));
   EXPECT_GT(count, 0);
   EXPECT_THAT(RunProgram({"ldd", kModule}).out, Not(HasSubstr("qpdf")));
+}
+
+// Each test is a process of its own, so this one begins unbound.
+TEST_F(Binding, TheInterfaceIsHandedOutOnceBound) {
+  EXPECT_EQ(GetBatchInterface(u"batchperform"), nullptr);
+  EXPECT_THAT(RaveloLastErrorDetail(), HasSubstr("BatchInitial"));
+  EXPECT_NE(RecordingHost::Batch().CreateJobEx, nullptr);
 }
 
 TEST_F(Binding, TheInterfaceIsFoundByItsNameInAnyCase) {

@@ -12,6 +12,11 @@ TEST(Text, EveryFileNameSurvivesTheRoundTrip) {
   for (const std::string name :
        {"aé€😀", "latin\xE9.pdf", "\xC0\x80", "\xED\xA0\x80", "cut\xF0\x9F"}) {
     EXPECT_EQ(WideToUtf8(Utf8ToWide(name)), name);
+    EXPECT_TRUE(KeepsEveryUnit(Utf8ToWide(name)));
+  }
+  // Only the units that stand for bytes may stand alone.
+  for (const std::u16string text : {u"out_\xD801.pdf", u"out_\xDFFF", u"\xDC7F", u"\xDBFF"}) {
+    EXPECT_FALSE(KeepsEveryUnit(text));
   }
 }
 

@@ -73,8 +73,8 @@ TEST_F(Documents, AreAskedAboutAndReportedByTheirName) {
       host.events(),
       ElementsAre("Converting a.doc", "password a.doc", "The password for a.doc was refused",
                   "password a.doc", "progress 0 0", "Printing a.doc, page 1", "progress 1 1",
-                  "progress 2 0", "Converted a.doc", "report a.doc 0", "Finishing out/a.pdf",
-                  "Finished out/a.pdf", "done out/a.pdf", "The job is done", "end 0"));
+                  "progress 2 0", "Converted a.doc", "Finishing out/a.pdf", "Finished out/a.pdf",
+                  "done out/a.pdf", "report a.doc 0", "The job is done", "end 0"));
   EXPECT_EQ(PdfText("out/a.pdf"), "Behind a password");
 }
 
