@@ -1,4 +1,6 @@
 // Whole jobs on the road through the driver, with the real office helper unless said otherwise.
+#include <filesystem>
+
 #include "platform/text.h"
 #include "tests/printing/scripted.h"
 #include "tests/support/judges.h"
@@ -135,6 +137,24 @@ TEST_F(Documents, ThatAreProtectedCarryNoPdfALabel) {
   ASSERT_EQ(RunProgram({"qpdf", "--password=secret", "--decrypt", "out/a.pdf", "open.pdf"}).status,
             0);
   EXPECT_FALSE(Holds("open.pdf", "pdfaid"));
+}
+
+// The ids of this process's children, from every thread.
+std::string Children() {
+  std::string children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    children += Read(task.path() / "children");
+  }
+  return children;
+}
+
+TEST_F(Documents, LeaveNoHelperBehindOnceTheModuleIsReleased) {
+  UseScriptedApplication();
+  Write("a.doc", "print a");
+  ASSERT_EQ(host.Run({"a.doc"}), kStatusDone);
+  EXPECT_NE(Children(), "");  // Kept warm for the next document.
+  BatchRelease();
+  EXPECT_EQ(Children(), "");
 }
 
 TEST_F(Documents, HandTheScriptedDriverTheSetsChoices) {
