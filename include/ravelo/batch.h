@@ -1,7 +1,25 @@
 /* How a host converts files: it binds the module, takes the batch interface, and runs jobs.
  *
  * The functions are called on the host's thread. A job's callbacks run on its worker thread, and
- * those for passwords and messages also on a print thread while the worker waits for it. */
+ * those for passwords, cancellation and messages also on a print thread while the worker waits for
+ * it.
+ *
+ * The order of the calls: BatchInitial first, and again only while no job runs; then the interface.
+ * A job is made, given its files, and started; once its run has ended (pfnJobState has answered
+ * after it) it may be given more files and started again, and it is destroyed once. While a job
+ * runs, StartJob and AddFile on it are refused, from its callbacks and from other threads alike.
+ * Each refusal sets the last error, with words that say why.
+ *
+ * A path is UTF-16. The name of a file that is not UTF-8 is passed with each byte that belongs to
+ * no UTF-8 character as the lone unit U+DC00 plus that byte (U+DC80 to U+DCFF); the module hands
+ * such names back in the same way. Any other lone surrogate names no file: such a source is
+ * refused, and such a destination fails its source.
+ *
+ * A callback may take its time: none is called while the module holds a turn for which other
+ * jobs or processes wait, at the printer driver or at an application that prints one document at a
+ * time. It may call any function of the interface, within the limits above. It must not throw: an
+ * exception that it throws fails the job, as any other failure does, and goes no further. It must
+ * not leave the module by longjmp, which skips the module's clean-up. */
 #pragma once
 
 #include "ravelo/api.h"
@@ -27,20 +45,24 @@ typedef bool (*BatchRunInThreadProc)(void* context);
  * host has destroyed the job meanwhile. */
 typedef bool (*BatchJobStateProc)(void* context);
 
-/* Answers the job's settings, in the buffer or elsewhere; null fails the job. */
+/* Answers the job's settings, in the buffer or elsewhere; null fails the job. Asked once a run. */
 typedef const BatchJobSettings* (*BatchGetSettingsProc)(BatchJobSettings* buffer, void* context);
 
 /* Where a source's result goes; an empty answer skips the source. The modes that make one result
  * ask once, with the first source's folder, and fail on an empty answer. A file at that path is
- * replaced by the finished result, or else left alone unless it is empty. */
+ * replaced by the finished result, or else left alone unless it is empty. An answer is taken as it
+ * stands, or refused with a reason, which fails the source: one that fills all `capacity` units
+ * without a terminator, and one with a lone surrogate that stands for no byte. */
 typedef void (*BatchGetDestPathProc)(char16_t* path, int capacity, const char16_t* source,
                                      void* context);
 
-/* Non-zero when the buffer holds a password. Asked until one is accepted or the answer is 0. */
+/* Non-zero when the buffer holds a password. Asked until one is accepted or the answer is 0. Before
+ * each ask of a document but its first in a run, pfnIsCancelled is asked; after 100 passwords of
+ * one document that did not fit, the job says that it gives the document up, and its file fails. */
 typedef int (*BatchGetPasswordProc)(char* buffer, int size, const char16_t* document,
                                     void* context);
 
-/* Polled between sources. */
+/* Polled between sources, and between the asks for a password. */
 typedef bool (*BatchIsCancelledProc)(void* context);
 
 typedef void (*BatchFileDoneProc)(const char16_t* result, void* context);
@@ -50,8 +72,9 @@ typedef void (*BatchProgressProc)(int code, int value, void* context);
  * a failure, 86 when it tells of one refused password, and otherwise 0. */
 typedef void (*BatchMessageProc)(const char16_t* text, void* context);
 
-/* Either a status message as above, without a file; or, without a text, the status of the
- * conversion of a source that is not a PDF. */
+/* Either a status message as above, without a file; or, without a text, the status of a source
+ * that is not a PDF, once it has come to its end: kStatusDone when its result was delivered (or, in
+ * the modes that make one result, when it was converted for it), and kStatusFailed otherwise. */
 typedef void (*BatchReportProc)(const char16_t* text, const char16_t* file, int status,
                                 void* context);
 
@@ -99,23 +122,28 @@ typedef struct BatchInterface {
    * as far as it can be without the host, and nothing more is begun. Either way, once it has
    * returned no callback of the job is called again. */
   void (*DestroyJob)(BatchJob* job);
-  /* Before StartJob. A file of a kind that is not supported is dropped, with the last error set
-   * as IsFileSupported sets it; a file that is taken clears it. */
+  /* While the job does not run. A file of a kind that is not supported is dropped, with the last
+   * error set as IsFileSupported sets it; a file that is taken clears it. */
   void (*AddFile)(BatchJob* job, const char16_t* path);
-  /* Non-zero when the job was started or has run. */
+  /* Non-zero when the job was started or has run. 0, with the last error set, when the job runs
+   * already, when no thread could be started, or when pfnJobState or pfnRunInThread threw or
+   * destroyed the job; the job is then not run. */
   int (*StartJob)(BatchJob* job);
   BatchJob* (*CreateJobEx)(const BatchJobParamsEx* params);
 } BatchInterface;
 
 /* Fetches the host's PDF tables, fills the batch interface and loads the sibling modules. Without
  * its language or skin module the module works on without texts or pictures; the last error is
- * then 126 and names them, and 0 otherwise. */
+ * then 126 and names them, and 0 otherwise. While any job runs it does nothing but set the last
+ * error to 87, since the jobs use the tables. The core table must outlive its use (core.h). */
 RAVELO_API void BatchInitial(const CoreTable* core);
 
 /* Waits for the jobs that are still running on workers of their own, also those that destroyed
- * themselves, until their threads have ended, then lets go of the sibling modules. Once it has
- * returned, no thread of any job is left in the module, and the host may unload it. */
+ * themselves, until their threads have ended, then lets go of the sibling modules and ends the
+ * helper programs, such as the office helper, that jobs started and that have nothing more to do.
+ * Once it has returned, no thread of any job is left in the module, and the host may unload it. */
 RAVELO_API void BatchRelease(void);
 
-/* The interface for the name "batchperform", in any letter case; null for any other. */
+/* The interface for the name "batchperform", in any letter case; null for any other, and, with the
+ * last error set, before BatchInitial. */
 RAVELO_API const BatchInterface* GetBatchInterface(const char16_t* name);

@@ -49,6 +49,9 @@ typedef struct PDPageRec* PDPage;
 
 typedef void (*ASRestoreProc)(void* environment);
 
+/* BatchInitial keeps the address of the table, and jobs use it and the tables that it hands out:
+ * all of them must stay valid and unchanged until the module is unloaded, or bound to another
+ * table while no job runs. */
 typedef struct CoreTable {
   void (*ASPushExceptionFrame)(void* environment, ASRestoreProc restore);
   void (*ASPopExceptionFrame)(void);
