@@ -163,11 +163,14 @@ TEST_F(ThreadsAndInlineRuns, AnOddDestinationFailsItsSourceWithAReason) {
                {"no terminator", unterminated}};
   for (const bool threaded : {false, true}) {
     for (const auto& [name, destination] : cases) {
-      for (const char* source : {"a.jpg", "a.pdf"}) {
-        SCOPED_TRACE(testing::Message()
-                     << name << ", " << source << (threaded ? ", threaded" : ""));
+      // The last one makes one result of both.
+      for (const std::vector<std::string>& sources :
+           {std::vector<std::string>{"a.jpg"}, {"a.pdf"}, {"a.jpg", "a.pdf"}}) {
+        SCOPED_TRACE(testing::Message() << name << ", " << sources.size() << " " << sources[0]
+                                        << (threaded ? ", threaded" : ""));
         RecordingHost host;
         host.threaded = threaded;
+        if (sources.size() > 1) host.settings.Mode = kModeCombine;
         std::vector<std::string> reasons;
         host.on_event = [&](const std::string& event) {
           if (event.starts_with("Could not")) reasons.push_back(LastErrorDetail());
@@ -181,7 +184,7 @@ TEST_F(ThreadsAndInlineRuns, AnOddDestinationFailsItsSourceWithAReason) {
           if (answer.size() < static_cast<size_t>(capacity)) path[answer.size()] = 0;
         };
         BatchJob* job = batch.CreateJobEx(&params);
-        batch.AddFile(job, Utf8ToWide(source).c_str());
+        for (const std::string& source : sources) batch.AddFile(job, Utf8ToWide(source).c_str());
         EXPECT_TRUE(batch.StartJob(job));
         batch.DestroyJob(job);
 
