@@ -1,7 +1,6 @@
 #include "printing/print_run.h"
 
 #include "printing/file_kinds.h"
-#include "printing/image_road.h"
 #include "printing/print_job.h"
 #include "printing/print_methods.h"
 #include "ravelo/errors.h"
@@ -65,7 +64,6 @@ Waited WaitForPrinting(CPrintJob& job) {
 }  // namespace
 
 bool RunPrintThread(CPrintJob& job) {
-  if (const std::optional<bool> converted = ConvertImageDirect(job)) return *converted;
   if (!job.converter.driver_installed) return Fail(DRIVER_E_NOT_INSTALLED);
   if (job.driver_unready.code != 0) return Fail(DRIVER_E_PRINT_FAILED, job.driver_unready.detail);
 
