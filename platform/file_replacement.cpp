@@ -4,10 +4,12 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -42,26 +44,82 @@ std::string FollowOwnLinks(const std::string& path) {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1) + '.'; }
 
-std::string InterimNameBeside(const std::string& path) {
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string InterimName() {
   thread_local std::mt19937_64 random(std::random_device{}());
-  return fmt::format("{}ravelo-{}-{:x}", FolderOf(path), getpid(), random());
+  return fmt::format("ravelo-{}-{:x}", getpid(), random());
+}
+
+// The steps of a path, the first last, so that the steps of a link can be put in the place of one.
+void PushSteps(std::string_view path, std::vector<std::string>& steps) {
+  std::vector<std::string> these;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    these.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  steps.insert(steps.end(), these.rbegin(), these.rend());
+}
+
+// The folder as the system finds it, taking only the links that the caller, root or the owner of
+// the folder that holds the link made: that owner could put anything there anyway, while another
+// user's link would decide where a result goes. Each step is judged and taken through one
+// descriptor, so nothing can be swapped in between, and the result then goes into the very folder
+// that was judged.
+Descriptor OpenFolderOnTrustedLinks(const std::string& path) {
+  const std::string_view shown =
+      path.ends_with("/.") ? std::string_view(path).substr(0, path.size() - 2) : path;
+  std::vector<std::string> steps;
+  PushSteps(path, steps);
+  Descriptor at(open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (int links = 0; at && !steps.empty();) {
+    const std::string step = std::move(steps.back());
+    steps.pop_back();
+    if (step.empty() || step == ".") continue;
+    Descriptor next(openat(at.get(), step.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    struct stat holder;
+    if (!next || fstat(next.get(), &status) != 0 || fstat(at.get(), &holder) != 0) {
+      FailWithErrno();
+      return {};
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      if (!S_ISDIR(status.st_mode)) {
+        Fail(kPathNotFound, fmt::format("{} is no folder", shown));
+        return {};
+      }
+      at = std::move(next);
+      continue;
+    }
+    if (status.st_uid != geteuid() && status.st_uid != 0 && status.st_uid != holder.st_uid) {
+      Fail(kAccessDenied, fmt::format("the way to {} passes a link of another user's", shown));
+      return {};
+    }
+    char text[PATH_MAX];
+    const ssize_t size = readlinkat(next.get(), "", text, sizeof text);
+    if (size <= 0 || size == sizeof text || ++links > kMostLinks) {
+      Fail(kPathNotFound, fmt::format("the way to {} cannot be followed", shown));
+      return {};
+    }
+    const std::string_view leads_to(text, size);
+    if (leads_to.starts_with('/')) at = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    PushSteps(leads_to, steps);
+  }
+  if (!at) FailWithErrno();
+  return at;
 }
 
 // Rights that another user gave a file where the caller's result goes are no wish of the caller's:
 // only the caller's own files, and those of the folder's owner, hand theirs on.
-bool KeepsRightsOf(const struct stat& old, const std::string& path) {
-  struct stat folder;
-  return old.st_uid == geteuid() ||
-         (stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == old.st_uid);
+bool KeepsRightsOf(const struct stat& old, int folder) {
+  struct stat status;
+  return old.st_uid == geteuid() || (fstat(folder, &status) == 0 && status.st_uid == old.st_uid);
 }
 
-bool Link(int descriptor, const std::string& path) {
+bool Link(int descriptor, int folder, const std::string& name) {
   const std::string self = fmt::format("/proc/self/fd/{}", descriptor);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-bool Exchange(const std::string& a, const std::string& b) {
-  return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+  return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool CanLinkDescriptors() {
@@ -77,28 +135,33 @@ FileReplacement::FileReplacement(std::u16string_view target, FileAccess access)
 }
 
 FileReplacement::~FileReplacement() {
-  if (!interim_name_.empty()) unlink(interim_name_.c_str());
+  if (!interim_name_.empty()) unlinkat(folder_.get(), interim_name_.c_str(), 0);
 }
 
 bool FileReplacement::Open(FileAccess access) {
   if (target_.empty()) return Fail(kPathNotFound);
+  folder_ = OpenFolderOnTrustedLinks(FolderOf(target_));
+  if (!folder_) return false;
+  name_ = NameOf(target_);
   struct stat old;
   // A link that stays is no file to keep the rights of: the result takes its place.
-  const bool exists = lstat(target_.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
+  const bool exists = fstatat(folder_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      !S_ISLNK(old.st_mode);
   if (exists && !S_ISREG(old.st_mode)) return FailNoRegularFile(old.st_mode);
   replaces_user_data_ = exists && old.st_size > 0 && !IsOwnState(Utf8ToWide(target_));
 
   const mode_t mode = access == FileAccess::kOwnerOnly ? S_IRUSR | S_IWUSR : DEFFILEMODE;
   if (CanLinkDescriptors()) {
-    file_ = Descriptor(open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    file_ = Descriptor(openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   }
   if (!file_) {
-    const std::string name = InterimNameBeside(target_);
-    file_ = Descriptor(open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+    const std::string name = InterimName();
+    file_ = Descriptor(
+        openat(folder_.get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
     if (!file_) return FailWithErrno();
     interim_name_ = name;
   }
-  if (exists && access == FileAccess::kUsual && KeepsRightsOf(old, target_)) {
+  if (exists && access == FileAccess::kUsual && KeepsRightsOf(old, folder_.get())) {
     // Only root may give a file away, and some file systems have no rights: neither is a failure.
     [[maybe_unused]] const int kept = fchown(file_.get(), old.st_uid, old.st_gid);
     fchmod(file_.get(), (old.st_mode & ACCESSPERMS) | S_IWUSR);
@@ -107,8 +170,8 @@ bool FileReplacement::Open(FileAccess access) {
 }
 
 bool FileReplacement::TakeInterimName() {
-  const std::string name = InterimNameBeside(target_);
-  if (!Link(file_.get(), name)) return FailWithErrno();
+  const std::string name = InterimName();
+  if (!Link(file_.get(), folder_.get(), name)) return FailWithErrno();
   interim_name_ = name;
   return true;
 }
@@ -120,13 +183,17 @@ bool FileReplacement::Commit() {
   if (const int spare = dup(file_.get()); spare >= 0 && close(spare) != 0) return FailWithErrno();
 
   if (interim_name_.empty()) {
-    if (Link(file_.get(), target_)) return true;
+    if (Link(file_.get(), folder_.get(), name_)) return true;
     if (!TakeInterimName()) return false;
   }
   // Renaming over a file makes some file systems write the new one out at once, which is wasted on
   // a temporary file. After an exchange, the old file goes with the interim name.
-  if (!replaces_user_data_ && Exchange(interim_name_, target_)) return true;
-  if (rename(interim_name_.c_str(), target_.c_str()) != 0) return FailWithErrno();
+  const int folder = folder_.get();
+  if (!replaces_user_data_ &&
+      renameat2(folder, interim_name_.c_str(), folder, name_.c_str(), RENAME_EXCHANGE) == 0) {
+    return true;
+  }
+  if (renameat(folder, interim_name_.c_str(), folder, name_.c_str()) != 0) return FailWithErrno();
   interim_name_.clear();
   return true;
 }

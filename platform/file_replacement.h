@@ -12,7 +12,9 @@ namespace ravelo {
 // file or the whole new one. Where the file system allows, the new file has no name until Commit,
 // and not even a killed process leaves it behind. A target that is a symbolic link of the caller's
 // own is followed, as it stands when the replacement begins; any other link, and one that leads
-// nowhere, is replaced itself. Failures set the last error.
+// nowhere, is replaced itself. On the way to the target's folder only links of the caller, of root
+// and of the owner of the folder that holds them are followed, and the new file goes into the
+// folder that was found so, whatever is done to its path meanwhile. Failures set the last error.
 class FileReplacement {
  public:
   explicit FileReplacement(std::u16string_view target, FileAccess access = FileAccess::kUsual);
@@ -30,7 +32,9 @@ class FileReplacement {
   bool TakeInterimName();
 
   std::string target_;
-  std::string interim_name_;
+  Descriptor folder_;
+  std::string name_;          // The target's name in its folder.
+  std::string interim_name_;  // A name in the same folder, while the new file has one.
   Descriptor file_;
   bool replaces_user_data_ = false;
 };

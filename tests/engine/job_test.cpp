@@ -24,6 +24,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // Nobody can join a worker whose job was destroyed from within, so the worker tells when it ends.
@@ -141,6 +142,46 @@ TEST_F(Jobs, WhatAnotherUserPutsAtTheNameNeitherLeadsNorOwnsTheResult) {
 }
 
 // Without it, "no such file or directory" read as if the source had gone.
+// Someone else swaps a folder on the way to a result for a link of theirs while the result is made.
+TEST_F(Jobs, AResultGoesThroughNoLinkOfAnotherUserOnTheWay) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make links of another user";
+  namespace fs = std::filesystem;
+  constexpr uid_t kNobody = 65534;
+  fs::create_directories("drop/sub");
+  fs::create_directory("elsewhere");
+  host.destination = [](const std::string&) { return "drop/sub/result.pdf"; };
+  for (const uid_t owner : {kNobody, geteuid()}) {
+    for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
+      SCOPED_TRACE(std::to_string(owner) + " " + std::to_string(mode));
+      host.settings.Mode = mode;
+      fs::remove_all("elsewhere/result.pdf");
+      std::string reason;
+      host.on_event = [&](const std::string& event) {
+        if (event == "Finishing drop/sub/result.pdf") {
+          fs::remove_all("drop/sub");
+          fs::create_directory_symlink(fs::absolute("elsewhere"), "drop/sub");
+          EXPECT_EQ(lchown("drop/sub", owner, owner), 0);
+        }
+        if (event == "Could not finish drop/sub/result.pdf") reason = LastError().detail;
+      };
+      if (owner == kNobody) {
+        EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusFailed);
+        EXPECT_THAT(reason, HasSubstr("passes a link of another user's"));
+        EXPECT_FALSE(fs::exists("elsewhere/result.pdf"));
+      } else {
+        // The caller's own link is taken, as the caller's own folders are.
+        EXPECT_EQ(host.Run({"a.pdf", "b.pdf"}), kStatusDone);
+        EXPECT_TRUE(IsSoundPdf("elsewhere/result.pdf"));
+      }
+      for (const auto& left : fs::recursive_directory_iterator(".")) {
+        EXPECT_FALSE(left.path().filename().string().starts_with("ravelo-")) << left.path();
+      }
+      fs::remove("drop/sub");
+      fs::create_directory("drop/sub");
+    }
+  }
+}
+
 TEST_F(Jobs, AFolderThatGoesWhileItsResultIsMadeIsNamed) {
   for (const int mode : {kModeEachFile, kModeCombine, kModeLayers, kModePackage}) {
     SCOPED_TRACE(mode);
