@@ -4,17 +4,16 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <random>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/last_error.h"
 #include "platform/text.h"
+#include "platform/trusted_path.h"
 
 namespace ravelo {
 namespace {
@@ -51,65 +50,6 @@ std::string InterimName() {
   return fmt::format("ravelo-{}-{:x}", getpid(), random());
 }
 
-// The steps of a path, the first last, so that the steps of a link can be put in the place of one.
-void PushSteps(std::string_view path, std::vector<std::string>& steps) {
-  std::vector<std::string> these;
-  for (size_t start = 0; start <= path.size();) {
-    const size_t end = std::min(path.find('/', start), path.size());
-    these.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  steps.insert(steps.end(), these.rbegin(), these.rend());
-}
-
-// The folder as the system finds it, taking only the links that the caller, root or the owner of
-// the folder that holds the link made: that owner could put anything there anyway, while another
-// user's link would decide where a result goes. Each step is judged and taken through one
-// descriptor, so nothing can be swapped in between, and the result then goes into the very folder
-// that was judged.
-Descriptor OpenFolderOnTrustedLinks(const std::string& path) {
-  const std::string_view shown =
-      path.ends_with("/.") ? std::string_view(path).substr(0, path.size() - 2) : path;
-  std::vector<std::string> steps;
-  PushSteps(path, steps);
-  Descriptor at(open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  for (int links = 0; at && !steps.empty();) {
-    const std::string step = std::move(steps.back());
-    steps.pop_back();
-    if (step.empty() || step == ".") continue;
-    Descriptor next(openat(at.get(), step.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status;
-    struct stat holder;
-    if (!next || fstat(next.get(), &status) != 0 || fstat(at.get(), &holder) != 0) {
-      FailWithErrno();
-      return {};
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      if (!S_ISDIR(status.st_mode)) {
-        Fail(kPathNotFound, fmt::format("{} is no folder", shown));
-        return {};
-      }
-      at = std::move(next);
-      continue;
-    }
-    if (status.st_uid != geteuid() && status.st_uid != 0 && status.st_uid != holder.st_uid) {
-      Fail(kAccessDenied, fmt::format("the way to {} passes a link of another user's", shown));
-      return {};
-    }
-    char text[PATH_MAX];
-    const ssize_t size = readlinkat(next.get(), "", text, sizeof text);
-    if (size <= 0 || size == sizeof text || ++links > kMostLinks) {
-      Fail(kPathNotFound, fmt::format("the way to {} cannot be followed", shown));
-      return {};
-    }
-    const std::string_view leads_to(text, size);
-    if (leads_to.starts_with('/')) at = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    PushSteps(leads_to, steps);
-  }
-  if (!at) FailWithErrno();
-  return at;
-}
-
 // Rights that another user gave a file where the caller's result goes are no wish of the caller's:
 // only the caller's own files, and those of the folder's owner, hand theirs on.
 bool KeepsRightsOf(const struct stat& old, int folder) {
@@ -140,8 +80,13 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::Open(FileAccess access) {
   if (target_.empty()) return Fail(kPathNotFound);
-  folder_ = OpenFolderOnTrustedLinks(FolderOf(target_));
+  folder_ = OpenOnTrustedLinks(FolderOf(target_));
+  struct stat folder;
   if (!folder_) return false;
+  if (fstat(folder_.get(), &folder) != 0) return FailWithErrno();
+  if (!S_ISDIR(folder.st_mode)) {
+    return Fail(kPathNotFound, target_.substr(0, target_.rfind('/')) + " is no folder");
+  }
   name_ = NameOf(target_);
   struct stat old;
   // A link that stays is no file to keep the rights of: the result takes its place.

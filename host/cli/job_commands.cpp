@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
+#include "platform/trusted_path.h"
 #include "ravelo/driver.h"
 
 namespace ravelo::cli {
@@ -63,6 +64,11 @@ bool IsSupported(const std::u16string& source) {
                                      ? "this kind of file is not supported"
                                      : "this kind of file is not supported (documents need "
                                        "LibreOffice, which is not installed)");
+}
+
+// A link that another user put on the way would choose which file the job reads.
+bool IsReachedOnTrustedLinks(const std::u16string& source) {
+  return static_cast<bool>(OpenOnTrustedLinks(WideToUtf8(source)));
 }
 
 // The files that pass the test, which sets the last error for the others. Those are named.
@@ -121,7 +127,7 @@ void CheckOutputIsNoUnsupportedSource(const Options& options) {
 ExitStatus Convert(const Options& options, Console& console) {
   Job job = MakeJob(options, console);
   const auto sources = SelectSources(options, console, [](const std::u16string& source) {
-    return OpenForReading(source) && IsSupported(source);
+    return OpenForReading(source) && IsReachedOnTrustedLinks(source) && IsSupported(source);
   });
   if (options.output.empty()) {
     StoredDestinations stored(sources, options.ask);
@@ -139,8 +145,9 @@ ExitStatus Join(const Options& options, Console& console) {
   CheckOutputIsNoUnsupportedSource(options);
   // A missing source goes to the job, which names it and joins the others even if only one is left.
   const auto sources = SelectSources(options, console, [](const std::u16string& source) {
-    if (GetPathKind(source) == PathKind::kFolder) return FailNoRegularFile(S_IFDIR);
-    return IsSupported(source);
+    const PathKind kind = GetPathKind(source);
+    if (kind == PathKind::kFolder) return FailNoRegularFile(S_IFDIR);
+    return (kind == PathKind::kNone || IsReachedOnTrustedLinks(source)) && IsSupported(source);
   });
   if (sources.size() < 2) throw CommandError("combining needs two sources of a supported kind");
   // A new name is held from now on; an existing one, a link of the user's own included, is

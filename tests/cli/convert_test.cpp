@@ -264,6 +264,38 @@ TEST_F(Command, AMailModeResultNamedLikeADraftSurvivesTheNextJob) {
   EXPECT_EQ(PdfText(temp + "R8F0.pdf"), "there");
 }
 
+// In a folder that others may write to, another user's link would choose which file a job reads.
+TEST_F(Command, ASourceIsReadThroughNoLinkOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make links of another user";
+  constexpr uid_t kNobody = 65534;
+  fs::create_directories("private");
+  fs::copy_file("a.pdf", "private/secret.pdf");
+  fs::create_directory("drop");
+  fs::permissions("drop", fs::perms::all);
+  fs::create_directory_symlink(fs::absolute("private"), "drop/folder");
+  fs::create_symlink(fs::absolute("private/secret.pdf"), "drop/file.pdf");
+  fs::create_symlink(fs::absolute("a.pdf"), "drop/mine.pdf");
+  ASSERT_EQ(lchown("drop/folder", kNobody, kNobody), 0);
+  ASSERT_EQ(lchown("drop/file.pdf", kNobody, kNobody), 0);
+  const std::vector<std::string> commands[] = {
+      {"convert", "drop/file.pdf", "drop/folder/secret.pdf", "drop/mine.pdf", "-o", "out"},
+      {"combine", "drop/file.pdf", "drop/folder/secret.pdf", "drop/mine.pdf", "a.pdf", "-o",
+       "all.pdf"},
+  };
+  for (const auto& arguments : commands) {
+    fs::remove_all("out");
+    const Outcome outcome = Ravelo(arguments);
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    for (const char* planted : {"drop/file.pdf", "drop/folder/secret.pdf"}) {
+      EXPECT_THAT(outcome.err, HasSubstr(std::string("ravelo: ") + planted + ": the way to " +
+                                         planted + " passes a link of another user's"));
+    }
+    EXPECT_FALSE(fs::exists("out/file.pdf") || fs::exists("out/secret.pdf"));
+    // The caller's own link is read as it always was.
+    EXPECT_TRUE(IsSoundPdf(arguments[0] == "convert" ? "out/mine.pdf" : "all.pdf"));
+  }
+}
+
 TEST_F(Command, AnyFileNameWorks) {
   for (const std::string name :
        {"-dash.pdf", "a b'\"$(x)%s#.pdf", "größe 😀.PDF", "latin\xE9.pdf"}) {
