@@ -10,6 +10,7 @@ namespace ravelo::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class Memory : public Sandbox {};
 
@@ -113,6 +114,55 @@ TEST_F(Memory, PagesThatShareALongListOfFieldsCombineWithLittle) {
   ASSERT_EQ(outcome.status, 0) << outcome;
   EXPECT_EQ(PageCount("both.pdf"), 2 * kPages);
   EXPECT_TRUE(IsSoundPdf("both.pdf"));
+}
+
+// Pages with resources of their own draw the same forms, which draw one long chain of forms. What
+// the forms borrow of each page's resources was searched for again on every page: some 25 s.
+TEST_F(Memory, PagesWithResourcesOfTheirOwnLayerTheFormsThatTheyShareQuickly) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer needs more time than any limit here";
+  constexpr int kPages = 1000, kForms = 10, kChain = 3000;
+  constexpr int kFirstLink = 5, kFirstForm = kFirstLink + kChain;
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "", "<< /ca 1 >>"};
+  std::string drawing, forms;
+  for (int i = 0; i < kForms; ++i) {
+    drawing += fmt::format("/X{} Do ", i);
+    forms += fmt::format("/X{} {} 0 R ", i, kFirstForm + i);
+  }
+  objects.push_back(StreamObject(drawing));
+  // Each link, and each form, uses the page's /G.
+  for (int i = 0; i < kChain; ++i) {
+    const bool last = i + 1 == kChain;
+    objects.push_back(StreamObject(
+        last ? "/G gs" : "/G gs /C Do",
+        last ? "/Subtype /Form /BBox [0 0 10 10]"
+             : fmt::format("/Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /C {} 0 R "
+                           ">> >>",
+                           kFirstLink + i + 1)));
+  }
+  for (int i = 0; i < kForms; ++i) {
+    objects.push_back(StreamObject(
+        "/G gs 0 0 1 rg 0 0 5 5 re f /C Do",
+        fmt::format("/Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /C {} 0 R >> >>",
+                    kFirstLink)));
+  }
+  std::string kids;
+  for (int i = 0; i < kPages; ++i) {
+    kids += fmt::format("{} 0 R ", objects.size() + 1);
+    objects.push_back(fmt::format(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R /Resources << "
+        "/ExtGState << /G 3 0 R >> /XObject << {} >> /Properties << /Unused{} << >> >> >> >>",
+        forms, i));
+  }
+  objects[1] = fmt::format("<< /Type /Pages /Count {} /Kids [{}] >>", kPages, kids);
+  Write("drawn.pdf", PdfOfObjects(objects));
+
+  const Outcome outcome = RunProgram({"prlimit", "--cpu=10", kRaveloCommand, "layer", "drawn.pdf",
+                                      "drawn.pdf", "-o", "layered.pdf"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(PageCount("layered.pdf"), kPages);
+  EXPECT_TRUE(IsSoundPdf("layered.pdf"));
+  EXPECT_THAT(PdfSource("layered.pdf"), Not(HasSubstr("/Unused")));
+  for (int page : {1, kPages}) EXPECT_EQ(Render("layered.pdf", page).At(2, 8), (Color{0, 0, 255}));
 }
 
 }  // namespace
