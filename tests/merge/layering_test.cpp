@@ -276,5 +276,43 @@ TEST_F(Layering, PagesThatUseTheSameOfTheirOwnResourcesShareTheirForm) {
   EXPECT_EQ(Configuration().Get("Order").Length(), 1);
 }
 
+// Forms that draw each other keep together what each borrows of the page's resources, and a form
+// that borrows a great many may use any of them.
+TEST_F(Layering, FormsThatDrawEachOtherKeepWhatTheyBorrow) {
+  std::string many_states, many_named;
+  for (int i = 0; i < 600; ++i) {
+    many_states += fmt::format("/N{} gs ", i);
+    many_named += fmt::format("/N{} 5 0 R ", i);
+  }
+  struct Case {
+    std::string a, b, states;
+    Strings kept, left;
+  };
+  const Case cases[] = {
+      {"/G1 gs /B Do", "/G2 gs /A Do", "/G1 5 0 R /G2 5 0 R /G3 5 0 R", {"/G1", "/G2"}, {"/G3"}},
+      {"/B Do", many_states + "/A Do", many_named + "/G3 5 0 R", {"/N599", "/G3"}, {}},
+  };
+  for (const Case& sheet : cases) {
+    SCOPED_TRACE(sheet.a);
+    Write("loop.pdf",
+          PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R "
+                        "/Resources << /XObject << /A 6 0 R >> /ExtGState << " +
+                            sheet.states + " >> >> >>",
+                        StreamObject("/A Do"), "<< /ca 1 >>",
+                        StreamObject(sheet.a,
+                                     "/Subtype /Form /BBox [0 0 10 10] /Resources "
+                                     "<< /XObject << /B 7 0 R >> >>"),
+                        StreamObject(sheet.b,
+                                     "/Subtype /Form /BBox [0 0 10 10] /Resources "
+                                     "<< /XObject << /A 6 0 R >> >>")}));
+    ASSERT_TRUE(Layer({"loop.pdf", "loop.pdf"}));
+    const std::string layered = PdfSource(kResult);
+    for (const std::string& name : sheet.kept) EXPECT_THAT(layered, HasSubstr(name + " "));
+    for (const std::string& name : sheet.left) EXPECT_THAT(layered, Not(HasSubstr(name + " ")));
+  }
+}
+
 }  // namespace
 }  // namespace ravelo::test
