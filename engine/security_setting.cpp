@@ -32,12 +32,6 @@ std::optional<IniFile> LoadList(std::u16string_view path) {
   return std::nullopt;
 }
 
-// Every line that the editor writes ends with a line break; a file that was cut off while it was
-// written usually does not. Only the last section can have lost keys that way.
-bool IsCutOff(const IniFile& list, std::u16string_view section) {
-  return !list.EndsWithLineBreak() && EqualsIgnoreCase(list.LastSectionName(), section);
-}
-
 // The level in decimal digits, as the editor writes it, and one that the engine knows. An item that
 // names another comes from a damaged or hand-made file, and cannot be taken to mean the weakest.
 std::optional<int> ReadLevel(const IniFile& list, std::u16string_view item) {
@@ -92,7 +86,7 @@ std::optional<SecurityEngine> ReadSecuritySetting(const BatchSetData& set) {
   std::optional<std::string> fault;
   if (!HasItem(*list, set.SecuritySection)) {
     fault = which + " is gone";
-  } else if (IsCutOff(*list, item)) {
+  } else if (IsCutOffItem(*list, set.SecuritySection)) {
     fault = which + " ends in the middle of a line, as if the file was cut off";
   } else if (list->GetString(item, kLevelKey).empty()) {
     fault = which + " names no encryption level";
