@@ -18,14 +18,12 @@
 namespace ravelo {
 namespace {
 
-constexpr int kMostLinks = 40;  // As many as the system follows in one path.
-
 // Where the caller's own links lead, when something is there. A link of another user, or one that
 // leads nowhere, is replaced itself: nobody else decides which file a result takes the place of.
 // Each link is judged and read through one descriptor, so it cannot be swapped in between.
 std::string FollowOwnLinks(const std::string& path) {
   std::string followed = path;
-  for (int links = 0; links < kMostLinks; ++links) {
+  for (int links = 0; links < kMostLinksOnAPath; ++links) {
     const Descriptor link(open(followed.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
     if (!link || fstat(link.get(), &status) != 0) return path;

@@ -17,6 +17,7 @@
 #include "platform/last_error.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/trusted_path.h"
 
 namespace ravelo {
 namespace {
@@ -38,8 +39,6 @@ std::optional<fs::path> FolderFromEnvironment(const char* name) {
   std::error_code error;
   return fs::absolute(value, error);
 }
-
-constexpr int kMostLinks = 40;  // As many as the system follows in one path.
 
 bool OthersMayWrite(const struct stat& status) {
   return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
@@ -81,7 +80,7 @@ std::string WhyFoldersOnTheWayAreUnsafe(const fs::path& path) {
     if (S_ISLNK(status.st_mode)) {
       std::error_code error;
       const fs::path target = fs::read_symlink(next, error);
-      if (error || ++links > kMostLinks) {
+      if (error || ++links > kMostLinksOnAPath) {
         return fmt::format("\"{}\", which cannot be followed", next);
       }
       std::vector<std::string> parts(target.begin(), target.end());

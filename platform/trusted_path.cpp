@@ -14,8 +14,6 @@
 namespace ravelo {
 namespace {
 
-constexpr int kMostLinks = 40;  // As many as the system follows in one path.
-
 // The steps of a path, the first last, so that the steps of a link can be put in the place of one.
 void PushSteps(std::string_view path, std::vector<std::string>& steps) {
   std::vector<std::string> these;
@@ -56,7 +54,7 @@ Descriptor OpenOnTrustedLinks(const std::string& path) {
     }
     char text[PATH_MAX];
     const ssize_t size = readlinkat(next.get(), "", text, sizeof text);
-    if (size <= 0 || size == sizeof text || ++links > kMostLinks) {
+    if (size <= 0 || size == sizeof text || ++links > kMostLinksOnAPath) {
       Fail(kPathNotFound, fmt::format("the way to {} cannot be followed", shown));
       return {};
     }

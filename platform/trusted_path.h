@@ -7,6 +7,9 @@
 
 namespace ravelo {
 
+// As many links as the system follows in one path.
+constexpr int kMostLinksOnAPath = 40;
+
 // What the path names, as a descriptor that only names it (O_PATH). Only the links that the caller,
 // root or the owner of the folder that holds the link made are followed: that owner could put
 // anything there anyway, while another user's link would decide which file a job reads or where its
