@@ -24,7 +24,7 @@ FatalSignal fatal_signals[] = {
 std::atomic<CrashFilter> current_filter;
 
 void OnFatalSignal(int number, siginfo_t* info, void* /*context*/) {
-  if (const CrashFilter filter = current_filter.exchange(nullptr)) filter();
+  RunCrashFilter();
   RemoveCrashFilter();
   // A faulting instruction faults again, which shows the next handler the true place.
   const Cause cause = std::ranges::find(fatal_signals, number, &FatalSignal::number)->cause;
@@ -45,6 +45,10 @@ void SetCrashFilter(CrashFilter filter) {
       sigaction(fatal.number, &ours, nullptr);
     }
   }
+}
+
+void RunCrashFilter() {
+  if (const CrashFilter filter = current_filter.exchange(nullptr)) filter();
 }
 
 void RemoveCrashFilter() {

@@ -10,6 +10,10 @@ using CrashFilter = void (*)();
 // It is then removed, and the signal takes the course that it would have taken without it.
 void SetCrashFilter(CrashFilter filter);
 
+// Runs the filter now, once, as a signal that ends the process would: for a host that handles the
+// requests to end itself, and ends the process on one. Safe in a signal handler.
+void RunCrashFilter();
+
 // Puts the earlier handlers back. Safe in a signal handler, and when there is no filter.
 void RemoveCrashFilter();
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "platform/crash_filter.h"
+
 namespace ravelo::cli {
 namespace {
 
@@ -28,6 +30,8 @@ void OnInterruption(int signal) {
     return;
   }
   if (now - first_interruption.load() < kLeastTimeToInsist) return;
+  // The driver's settings are put back as they would be if the signal ended the process at once.
+  RunCrashFilter();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/crash_filter.h"
+
 namespace ravelo {
 namespace {
 
@@ -71,6 +73,18 @@ bool LeavesCoreDump(bool forbidden) {
 TEST(Machine, AProcessThatHoldsPasswordsLeavesNoCoreDump) {
   if (!LeavesCoreDump(false)) GTEST_SKIP() << "no process leaves a core dump here";
   EXPECT_FALSE(LeavesCoreDump(true));
+}
+
+// A host that handles a request to end itself runs the filter before it lets the request end it.
+TEST(Machine, ACrashFilterRunsOnceWhenAHostAsksForIt) {
+  static int runs = 0;
+  SetCrashFilter([] { ++runs; });
+  RunCrashFilter();
+  RunCrashFilter();
+  EXPECT_EQ(runs, 1);
+  RemoveCrashFilter();
+  RunCrashFilter();
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
