@@ -151,9 +151,7 @@ std::string Printable(std::string_view text) {
   while (!text.empty()) {
     const std::string_view rest = text;
     const char32_t character = TakeCharacter(text);
-    const char32_t code = character >= kEscapedByteBase && character < kEscapedByteBase + 0x100
-                              ? character - kEscapedByteBase
-                              : character;
+    const char32_t code = StandsForByte(character) ? character - kEscapedByteBase : character;
     if (code < kFirstPrintable || (code >= kDelete && code < kFirstAfterControls)) {
       printable += '?';
     } else {

@@ -39,14 +39,18 @@ Descriptor OpenOnTrustedLinks(const std::string& path) {
     if (step.empty() || step == ".") continue;
     Descriptor next(openat(at.get(), step.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    struct stat holder;
-    if (!next || fstat(next.get(), &status) != 0 || fstat(at.get(), &holder) != 0) {
+    if (!next || fstat(next.get(), &status) != 0) {
       FailWithErrno();
       return {};
     }
     if (!S_ISLNK(status.st_mode)) {
       at = std::move(next);
       continue;
+    }
+    struct stat holder;
+    if (fstat(at.get(), &holder) != 0) {
+      FailWithErrno();
+      return {};
     }
     if (status.st_uid != geteuid() && status.st_uid != 0 && status.st_uid != holder.st_uid) {
       Fail(kAccessDenied, fmt::format("the way to {} passes a link of another user's", shown));

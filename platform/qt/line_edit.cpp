@@ -2,6 +2,9 @@
 
 #include <QValidator>
 #include <algorithm>
+#include <string_view>
+
+#include "platform/text.h"
 
 namespace ravelo {
 namespace {
@@ -13,9 +16,8 @@ class OneLine : public QValidator {
   State validate(QString& text, int& cursor) const override {
     text.remove('\r').remove('\n');
     if (longest_ >= 0 && text.size() > longest_) {
-      qsizetype size = longest_;
-      if (size > 0 && text[size - 1].isHighSurrogate()) --size;
-      text.truncate(size);
+      const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+      text.truncate(static_cast<qsizetype>(CutText(units, longest_).size()));
     }
     cursor = std::min<int>(cursor, static_cast<int>(text.size()));
     return Acceptable;
