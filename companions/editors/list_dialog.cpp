@@ -177,6 +177,13 @@ std::optional<Problem> ListDialog::Finish() {
     if (IsUnchanged()) return std::nullopt;
   }
   Record(file().ini).SetNumber(kSelection, Picked());
+  // An item reads as cut off only while it is the file's last, so what was added after it goes
+  // before.
+  for (const Item& item : ListItems(file().ini)) {
+    if (IsCutOffItem(original_, item.number) && IsUntouched(item.number)) {
+      file().ini.MoveSectionToEnd(ItemSection(item.number));
+    }
+  }
   return std::nullopt;
 }
 

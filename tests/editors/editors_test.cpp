@@ -222,6 +222,14 @@ TEST_F(Editors, ThePickComesBackWithoutTheFileAndACutItemIsShownSo) {
   EXPECT_EQ(pick({Choose(kItems, "Plain"), Click("OK")}), 1);
   EXPECT_EQ(item, 1);
   EXPECT_EQ(Read("edited.ini"), cut);
+  // An item added after it leaves the cut item last, and so still cut.
+  EXPECT_EQ(pick({Click("New…"), Type("Name", "Third"), Click("OK"), Type("To open", "third"),
+                  Click("OK")}),
+            1);
+  EXPECT_EQ(item, 3);
+  EXPECT_TRUE(IsCutOffItem(IniFile::Load(Wide("edited.ini")), 2));
+  EXPECT_TRUE(HasItem(IniFile::Load(Wide("edited.ini")), 3));
+  Write("edited.ini", cut);
 
   item = 2;
   EXPECT_EQ(pick({See("To open", "..."), Click("OK"), Acknowledge("cut off within this item"),
