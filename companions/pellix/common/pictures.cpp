@@ -1,5 +1,7 @@
 #include "companions/pellix/common/pictures.h"
 
+#include <fmt/core.h>
+
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -274,6 +276,11 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
   if (bytes.starts_with("BM")) return ReadBmp(Bytes(bytes));
   if (bytes.starts_with("RIFF") && Bytes(bytes).Matches(8, "WEBP")) return ReadWebp(Bytes(bytes));
   return std::nullopt;
+}
+
+std::string DescribeSize(const PictureHeader& header) {
+  const std::string frames = header.frames > 1 ? fmt::format("{} frames of ", header.frames) : "";
+  return fmt::format("{}{} by {} pixels", frames, header.width, header.height);
 }
 
 }  // namespace ravelo::pellix

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ravelo::pellix {
@@ -29,5 +30,8 @@ struct PictureHeader {
 // pictures costs no more than its bytes. None for other bytes, and for a header that gives no
 // sound size.
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
+
+// Its size in words: "640 by 480 pixels", or "30 frames of 640 by 480 pixels".
+std::string DescribeSize(const PictureHeader& header);
 
 }  // namespace ravelo::pellix

@@ -32,12 +32,7 @@ std::string PagePictures::Element(std::string_view bytes, int wanted_width) {
   const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
   if (!header || !MediaType(header->format)) return "";
   if (header->pixels() > kMostPixels) {
-    if (header->frames > 1) {
-      return fmt::format("[a picture of {} frames of {} by {} pixels, too large to show]",
-                         header->frames, header->width, header->height);
-    }
-    return fmt::format("[a picture of {} by {} pixels, too large to show]", header->width,
-                       header->height);
+    return fmt::format("[a picture of {}, too large to show]", DescribeSize(*header));
   }
   if (bytes_ + std::ssize(bytes) > kMostPictureBytes ||
       pixels_ + header->pixels() > kMostPagePixels) {

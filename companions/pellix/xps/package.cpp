@@ -133,11 +133,8 @@ void CheckPicture(archive_entry* entry, const std::string& bytes) {
   }
   const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
   if (header && header->pixels() > kMostPixels) {
-    const std::string frames =
-        header->frames > 1 ? fmt::format("{} frames of ", header->frames) : "";
-    throw std::runtime_error(
-        fmt::format("the XPS file has a picture too large to draw ({}: {}{} by {} pixels)",
-                    StoredName(entry), frames, header->width, header->height));
+    throw std::runtime_error(fmt::format("the XPS file has a picture too large to draw ({}: {})",
+                                         StoredName(entry), DescribeSize(*header)));
   }
 }
 
